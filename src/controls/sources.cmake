@@ -1,0 +1,1 @@
+# Sources of src/controls: the themed controls, into orvane_gui.

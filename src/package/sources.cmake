@@ -1,0 +1,1 @@
+# Sources of src/package: Qt-free logic into orvane_core, windows into orvane_gui.

@@ -1,0 +1,91 @@
+#pragma once
+
+// The file operations the core needs, one implementation per system (file_ops_posix.cpp,
+// file_ops_win32.cpp). Paths are narrow strings in the system's encoding. Every operation
+// reports failure through its result and never throws.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// The separator between folder and name on this system ('/' or '\').
+char pathSeparator();
+
+// True where the file system treats names that differ only in case as one name.
+bool fileNamesIgnoreCase();
+
+// Length of a regular file in bytes, or -1 for anything else (missing, folder, link, device).
+std::int64_t regularFileLength(const std::string& path);
+
+// True for a regular file reached without following a link at the last component.
+bool isRegularFile(const std::string& path);
+
+// True for a folder (links to folders are not followed).
+bool isDirectory(const std::string& path);
+
+// True when anything at all is at path (a dangling link counts).
+bool pathExists(const std::string& path);
+
+// Makes a file writable and ordinary: clears read-only (and hidden/system where the system has
+// them). Links are left alone. Returns whether it worked.
+bool setNormalAttributes(const std::string& path);
+
+// Renames in place; fails when newPath already exists instead of replacing it.
+bool renameNoReplace(const std::string& oldPath, const std::string& newPath);
+
+// Deletes a file (a link itself, never its target).
+bool removeFile(const std::string& path);
+
+// Removes a folder that is empty.
+bool removeEmptyDirectory(const std::string& path);
+
+// Cuts a regular file to zero length and flushes that to the device. Anything that is not a
+// regular file reached without following a link is left untouched and gives false.
+bool truncateToZero(const std::string& path);
+
+// True when the file can be opened for reading now.
+bool canOpenForReading(const std::string& path);
+
+// Reads a whole existing file. False (and empty out) for a missing, empty or unreadable file.
+bool readWholeFile(const std::string& path, std::string& out);
+
+// Writes data to path so that a failure never leaves a damaged file: the bytes go to a
+// temporary file in the same folder, are flushed, and the temporary file is renamed over path.
+bool replaceFileContents(const std::string& path, const std::string& data);
+
+// Bytes from the system's entropy source, for seeds and meaningless names.
+void systemRandomBytes(void* buffer, std::size_t size);
+
+// A file opened for overwriting in place: a regular file, opened without following a link,
+// never created and never truncated.
+class OverwriteHandle
+{
+public:
+    virtual ~OverwriteHandle() = default;
+    virtual std::int64_t length() const = 0;
+    // Writes size bytes at offset (0-based); false on any error or a short write.
+    virtual bool writeAt(std::int64_t offset, const void* data, std::size_t size) = 0;
+    // Sends the file's written data to the device.
+    virtual bool flushData() = 0;
+};
+
+std::unique_ptr<OverwriteHandle> openForOverwrite(const std::string& path);
+
+// Watches the overwrite handles' writes and flushes, so tests can check that every pass reaches
+// the device. Null by default; costs one pointer test per block when unset.
+class OverwriteObserver
+{
+public:
+    virtual ~OverwriteObserver() = default;
+    virtual void written(const std::string& path, std::int64_t offset, std::size_t size) = 0;
+    virtual void flushed(const std::string& path) = 0;
+};
+
+void setOverwriteObserver(OverwriteObserver* observer);
+OverwriteObserver* overwriteObserver();
+
+} // namespace platform

@@ -1,0 +1,312 @@
+#include "platform/file_ops.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Fd
+{
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now and tells whether the close reported an error.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool lstatOf(const std::string& path, struct stat& st)
+{
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+// Opens an existing regular file for writing without following a link and without blocking on
+// a FIFO; anything else is closed again and gives -1.
+int openRegularForWrite(const std::string& path)
+{
+    if (path.empty())
+        return -1;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Regular files never block; clearing the flag keeps write semantics ordinary.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool writeAll(int fd, std::int64_t offset, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool syncData(int fd)
+{
+    while (::fdatasync(fd) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+class PosixOverwriteHandle final : public OverwriteHandle
+{
+public:
+    PosixOverwriteHandle(std::string path, int fd, std::int64_t length)
+        : m_path(std::move(path)), m_fd(fd), m_length(length)
+    {
+    }
+
+    std::int64_t length() const override { return m_length; }
+
+    bool writeAt(std::int64_t offset, const void* data, std::size_t size) override
+    {
+        if (auto* observer = overwriteObserver())
+            observer->written(m_path, offset, size);
+        return writeAll(m_fd.get(), offset, data, size);
+    }
+
+    bool flushData() override
+    {
+        if (auto* observer = overwriteObserver())
+            observer->flushed(m_path);
+        return syncData(m_fd.get());
+    }
+
+private:
+    std::string m_path;
+    Fd m_fd;
+    std::int64_t m_length;
+};
+
+} // namespace
+
+char pathSeparator()
+{
+    return '/';
+}
+
+bool fileNamesIgnoreCase()
+{
+    return false;
+}
+
+std::int64_t regularFileLength(const std::string& path)
+{
+    struct stat st {};
+    if (!lstatOf(path, st) || !S_ISREG(st.st_mode))
+        return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return lstatOf(path, st) && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st {};
+    return lstatOf(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool pathExists(const std::string& path)
+{
+    struct stat st {};
+    return lstatOf(path, st);
+}
+
+bool setNormalAttributes(const std::string& path)
+{
+    struct stat st {};
+    if (!lstatOf(path, st) || S_ISLNK(st.st_mode))
+        return false;
+    if ((st.st_mode & S_IWUSR) != 0)
+        return true;
+    return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool renameNoReplace(const std::string& oldPath, const std::string& newPath)
+{
+    if (oldPath.empty() || newPath.empty())
+        return false;
+    if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // File systems without RENAME_NOREPLACE: a hard link refuses an existing target too.
+    if (::link(oldPath.c_str(), newPath.c_str()) != 0)
+        return false;
+    if (::unlink(oldPath.c_str()) != 0) {
+        ::unlink(newPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool removeFile(const std::string& path)
+{
+    return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+bool removeEmptyDirectory(const std::string& path)
+{
+    return !path.empty() && ::rmdir(path.c_str()) == 0;
+}
+
+bool truncateToZero(const std::string& path)
+{
+    Fd fd(openRegularForWrite(path));
+    if (!fd.valid())
+        return false;
+    if (::ftruncate(fd.get(), 0) != 0)
+        return false;
+    const bool synced = syncData(fd.get());
+    return fd.close() && synced;
+}
+
+bool canOpenForReading(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    return fd.valid();
+}
+
+bool readWholeFile(const std::string& path, std::string& out)
+{
+    out.clear();
+    if (path.empty())
+        return false;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid())
+        return false;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+        return false;
+    std::string data(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd.get(), data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    data.resize(done);
+    out = std::move(data);
+    return !out.empty();
+}
+
+bool replaceFileContents(const std::string& path, const std::string& data)
+{
+    if (path.empty() || path.back() == '/')
+        return false;
+    // Keep the permissions of the file being replaced, or the usual ones for a new file.
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return false;
+        mode = st.st_mode & 0777;
+    }
+    std::string temp = path + ".XXXXXX";
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd.valid())
+        return false;
+    ::fchmod(fd.get(), mode);
+    bool ok = writeAll(fd.get(), 0, data.data(), data.size()) && ::fsync(fd.get()) == 0;
+    ok = fd.close() && ok;
+    if (ok)
+        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid())
+        ::fsync(dir.get());
+    return true;
+}
+
+void systemRandomBytes(void* buffer, std::size_t size)
+{
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (size > 0) {
+        const ssize_t n = ::getrandom(bytes, size, 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            // No getrandom at all (very old kernels): the library's own source.
+            std::random_device device;
+            for (std::size_t i = 0; i < size; ++i)
+                bytes[i] = static_cast<unsigned char>(device());
+            return;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+std::unique_ptr<OverwriteHandle> openForOverwrite(const std::string& path)
+{
+    const int raw = openRegularForWrite(path);
+    if (raw < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(raw, &st) != 0) {
+        ::close(raw);
+        return nullptr;
+    }
+    return std::make_unique<PosixOverwriteHandle>(path, raw, static_cast<std::int64_t>(st.st_size));
+}
+
+} // namespace platform

@@ -1,0 +1,1 @@
+# Sources of src/settings: Qt-free logic into orvane_core, windows into orvane_gui.
