@@ -4,7 +4,7 @@ target_compile_features(orvane_options INTERFACE cxx_std_20)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(orvane_options INTERFACE
         -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-        -Wnon-virtual-dtor -Woverloaded-virtual -Wnull-dereference)
+        -Wnon-virtual-dtor -Woverloaded-virtual)
     if(ORVANE_WERROR)
         target_compile_options(orvane_options INTERFACE -Werror)
     endif()

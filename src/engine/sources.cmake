@@ -1,1 +1,5 @@
-# Sources of src/engine: Qt-free logic into orvane_core, windows into orvane_gui.
+# Sources of src/engine: Qt-free logic into orvane_core.
+list(APPEND ORVANE_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/pattern_random.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/progress_meter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shred_class.cpp)

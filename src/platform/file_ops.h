@@ -76,12 +76,13 @@ public:
 std::unique_ptr<OverwriteHandle> openForOverwrite(const std::string& path);
 
 // Watches the overwrite handles' writes and flushes, so tests can check that every pass reaches
-// the device. Null by default; costs one pointer test per block when unset.
+// the device and what each pass wrote. Null by default; costs one pointer test per block.
 class OverwriteObserver
 {
 public:
     virtual ~OverwriteObserver() = default;
-    virtual void written(const std::string& path, std::int64_t offset, std::size_t size) = 0;
+    virtual void written(const std::string& path, std::int64_t offset, const void* data,
+                         std::size_t size) = 0;
     virtual void flushed(const std::string& path) = 0;
 };
 

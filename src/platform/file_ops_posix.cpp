@@ -52,7 +52,9 @@ int openRegularForWrite(const std::string& path)
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return -1;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return -1;
@@ -105,7 +107,7 @@ public:
     bool writeAt(std::int64_t offset, const void* data, std::size_t size) override
     {
         if (auto* observer = overwriteObserver())
-            observer->written(m_path, offset, size);
+            observer->written(m_path, offset, data, size);
         return writeAll(m_fd.get(), offset, data, size);
     }
 
@@ -136,7 +138,9 @@ bool fileNamesIgnoreCase()
 
 std::int64_t regularFileLength(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!lstatOf(path, st) || !S_ISREG(st.st_mode))
         return -1;
     return static_cast<std::int64_t>(st.st_size);
@@ -144,25 +148,33 @@ std::int64_t regularFileLength(const std::string& path)
 
 bool isRegularFile(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return lstatOf(path, st) && S_ISREG(st.st_mode);
 }
 
 bool isDirectory(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return lstatOf(path, st) && S_ISDIR(st.st_mode);
 }
 
 bool pathExists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return lstatOf(path, st);
 }
 
 bool setNormalAttributes(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!lstatOf(path, st) || S_ISLNK(st.st_mode))
         return false;
     if ((st.st_mode & S_IWUSR) != 0)
@@ -225,7 +237,9 @@ bool readWholeFile(const std::string& path, std::string& out)
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid())
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
         return false;
     std::string data(static_cast<std::size_t>(st.st_size), '\0');
@@ -249,7 +263,9 @@ bool replaceFileContents(const std::string& path, const std::string& data)
         return false;
     // Keep the permissions of the file being replaced, or the usual ones for a new file.
     mode_t mode = 0644;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
             return false;
@@ -301,7 +317,9 @@ std::unique_ptr<OverwriteHandle> openForOverwrite(const std::string& path)
     const int raw = openRegularForWrite(path);
     if (raw < 0)
         return nullptr;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(raw, &st) != 0) {
         ::close(raw);
         return nullptr;

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using testing_support::TempDir;
 using testing_support::readBytes;
+using testing_support::TempDir;
 using testing_support::writeBytes;
 
 TEST(FileOps, RenameRefusesToReplaceAnExistingFile)
@@ -58,7 +58,9 @@ TEST(FileOps, NormalAttributesMakeAReadOnlyFileWritable)
     writeBytes(dir.file("ro"), "x");
     ASSERT_EQ(::chmod(dir.file("ro").c_str(), 0444), 0);
     EXPECT_TRUE(platform::setNormalAttributes(dir.file("ro")));
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(dir.file("ro").c_str(), &st), 0);
     EXPECT_NE(st.st_mode & S_IWUSR, 0u);
 }
