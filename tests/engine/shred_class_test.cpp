@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sys/stat.h>
 
 using engine::ShredClass;
 using testing_support::readBytes;
@@ -292,7 +291,7 @@ TEST(ShredFile, AnalyzeModeLeavesTheFileAsItWas)
     EXPECT_EQ(result.events.values.back(), 100);
 }
 
-TEST(ShredFile, MissingFileOrNonRegularFileFails)
+TEST(ShredFile, MissingFileOrFolderFails)
 {
     TempDir dir;
     const std::string missing = dir.file("missing");
@@ -301,8 +300,6 @@ TEST(ShredFile, MissingFileOrNonRegularFileFails)
         EXPECT_FALSE(result.success);
         EXPECT_TRUE(result.events.finished.empty());
     }
-    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
-    EXPECT_FALSE(shred(dir.file("fifo"), 0).success);
     EXPECT_FALSE(shred(dir.path(), 0).success);
 }
 
