@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -260,6 +261,11 @@ struct ConversionCase
     // The field read back, as it would be written: a number, or 1/0 for a switch.
     std::int32_t expected;
 };
+
+void PrintTo(const ConversionCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class ValueConversionTest : public SettingsFileTest,
                             public ::testing::WithParamInterface<ConversionCase>

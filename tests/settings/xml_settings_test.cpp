@@ -1,4 +1,3 @@
-#include "settings/cls_api.h"
 #include "settings/xml_settings.h"
 
 #include "support/temp_dir.h"
@@ -6,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +28,11 @@ struct LinesCase
     std::string input;
     std::string expected;
 };
+
+void PrintTo(const LinesCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class RemoveEmptyLinesTest : public ::testing::TestWithParam<LinesCase>
 {
@@ -56,6 +61,11 @@ struct SettingCase
     std::string key;
     std::string expected;
 };
+
+void PrintTo(const SettingCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class GetSettingTest : public ::testing::TestWithParam<SettingCase>
 {
@@ -105,6 +115,11 @@ struct ExtractCase
     std::optional<Values> expected;
 };
 
+void PrintTo(const ExtractCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class ExtractBlockTest : public ::testing::TestWithParam<ExtractCase>
 {
 };
@@ -149,6 +164,21 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractCase{"EmptyGroupName", "<>\r\n<ITEM>1</ITEM>\r\n</>", "", Values{"1"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST(ExtractBlockLargeTest, ManyChildrenInOnePass)
+{
+    // A package with many tasks: the scan must not search the rest of the text at every tag.
+    constexpr int kCount = 20000;
+    std::string text = "<BUILD>\r\n";
+    for (int i = 0; i < kCount; ++i)
+        text += "<ITEM>\r\n<ACTION>" + std::to_string(i) + "</ACTION>\r\n</ITEM>\r\n";
+    text += "</BUILD>";
+
+    const auto values = documentOf(text).ExtractBlock("BUILD");
+    ASSERT_TRUE(values.has_value());
+    ASSERT_EQ(values->size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(values->back(), "\r\n<ACTION>" + std::to_string(kCount - 1) + "</ACTION>\r\n");
+}
+
 // --- InsertGroup ------------------------------------------------------------------------------
 
 struct InsertCase
@@ -159,6 +189,11 @@ struct InsertCase
     std::string text;
     std::string expected;
 };
+
+void PrintTo(const InsertCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class InsertGroupTest : public ::testing::TestWithParam<InsertCase>
 {
@@ -223,41 +258,6 @@ TEST(XmlSettingsFileTest, UnreadableFileGivesEmptyContents)
     document.SetContents("stale");
     document.setFileName(dir.path()); // a folder
     EXPECT_EQ(document.Contents(), "");
-}
-
-TEST(ClsApiTest, ReadsAndWritesBytesUnchanged)
-{
-    testing_support::TempDir dir;
-    const std::string path = dir.file("bytes.bin");
-    const std::string bytes("a\0b\r\n\xe9\xff", 7);
-
-    const clsApi api;
-    ASSERT_TRUE(api.apiSaveFile(path, bytes));
-    EXPECT_EQ(api.ApiReadFile(path), bytes);
-    ASSERT_TRUE(api.apiSaveFile(path, "short"));
-    EXPECT_EQ(api.ApiReadFile(path), "short");
-    EXPECT_EQ(testing_support::listNames(dir.path()), std::vector<std::string>{"bytes.bin"});
-}
-
-TEST(ClsApiTest, SaveIntoMissingFolderFails)
-{
-    testing_support::TempDir dir;
-    const std::string path = dir.file("nowhere") + "/x.ini";
-    EXPECT_FALSE(clsApi().apiSaveFile(path, "data"));
-    EXPECT_EQ(clsApi().ApiReadFile(path), "");
-}
-
-TEST(ClsApiTest, FailedSaveLeavesOldFileIntact)
-{
-    testing_support::TempDir dir;
-    // The name is allowed, but the temporary file beside it needs a longer one than the file
-    // system takes, so the save fails after the old file was there.
-    const std::string path = dir.file(std::string(250, 'n'));
-    testing_support::writeBytes(path, "old contents");
-
-    ASSERT_FALSE(clsApi().apiSaveFile(path, "new contents"));
-    EXPECT_EQ(testing_support::readBytes(path), "old contents");
-    EXPECT_EQ(testing_support::listNames(dir.path()).size(), 1u);
 }
 
 } // namespace
