@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using testing_support::TempDir;
 using testing_support::readBytes;
+using testing_support::TempDir;
 using testing_support::writeBytes;
 
 // A FIFO would block an ordinary open, and a link would lead the writes elsewhere: both fail
