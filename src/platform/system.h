@@ -16,4 +16,9 @@ std::string userConfigFolder();
 // True when a file can be created in folder right now.
 bool folderIsWritable(const std::string& folder);
 
+// The Windows folder and the system folder (GetWindowsDirectoryA / GetSystemDirectoryA), without
+// a trailing separator. Empty where the system has none, so that nothing is built on them there.
+std::string windowsDirectory();
+std::string systemDirectory();
+
 } // namespace platform

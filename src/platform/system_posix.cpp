@@ -33,4 +33,14 @@ bool folderIsWritable(const std::string& folder)
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+std::string windowsDirectory()
+{
+    return {};
+}
+
+std::string systemDirectory()
+{
+    return {};
+}
+
 } // namespace platform

@@ -1,0 +1,364 @@
+#include "platform/file_ops.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <bcrypt.h>
+
+#include <algorithm>
+#include <random>
+
+namespace platform {
+
+namespace {
+
+// The most one WriteFile or ReadFile call is asked to move; larger requests are split.
+constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+
+// Closes a handle when it goes out of scope.
+class Handle
+{
+public:
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
+    ~Handle()
+    {
+        if (valid())
+            ::CloseHandle(m_handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return m_handle; }
+    bool valid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
+    // Gives the handle up without closing it.
+    HANDLE release()
+    {
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return handle;
+    }
+    // Closes now and tells whether the close reported an error.
+    bool close()
+    {
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return handle == INVALID_HANDLE_VALUE || handle == nullptr || ::CloseHandle(handle) != 0;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+bool attributesOf(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data)
+{
+    return !path.empty() && ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) != 0;
+}
+
+std::int64_t sizeOf(const WIN32_FILE_ATTRIBUTE_DATA& data)
+{
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                     data.nFileSizeLow);
+}
+
+// A plain file: no folder, no reparse point (symbolic link, junction, mount point), no device.
+bool isPlainFile(DWORD attributes)
+{
+    return (attributes &
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+// The same test on an open handle: a file on a disk whose own attributes say it is plain.
+bool handleIsPlainFile(HANDLE handle)
+{
+    if (::GetFileType(handle) != FILE_TYPE_DISK)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    return ::GetFileInformationByHandle(handle, &info) != 0 && isPlainFile(info.dwFileAttributes);
+}
+
+// Opens an existing plain file for writing. A reparse point is opened as itself rather than
+// followed, so that it is seen and refused; anything that is not a plain file on a disk is
+// closed again and gives an invalid handle.
+HANDLE openPlainForWrite(const std::string& path)
+{
+    if (path.empty())
+        return INVALID_HANDLE_VALUE;
+    const HANDLE handle =
+        ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return INVALID_HANDLE_VALUE;
+    if (!handleIsPlainFile(handle)) {
+        ::CloseHandle(handle);
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
+
+HANDLE openPlainForRead(const std::string& path)
+{
+    if (path.empty())
+        return INVALID_HANDLE_VALUE;
+    const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return INVALID_HANDLE_VALUE;
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        ::CloseHandle(handle);
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
+
+// Writes every byte at offset; the OVERLAPPED structure carries the position, so the handle's
+// own file pointer plays no part.
+bool writeAll(HANDLE handle, std::int64_t offset, const void* data, std::size_t size)
+{
+    if (offset < 0)
+        return false;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const auto chunk = static_cast<DWORD>(std::min(size, kMaxTransfer));
+        OVERLAPPED at{};
+        const auto position = static_cast<std::uint64_t>(offset);
+        at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        DWORD written = 0;
+        if (::WriteFile(handle, bytes, chunk, &written, &at) == 0 || written == 0)
+            return false;
+        bytes += written;
+        size -= written;
+        offset += static_cast<std::int64_t>(written);
+    }
+    return true;
+}
+
+class Win32OverwriteHandle final : public OverwriteHandle
+{
+public:
+    Win32OverwriteHandle(std::string path, HANDLE handle, std::int64_t length)
+        : m_path(std::move(path)), m_handle(handle), m_length(length)
+    {
+    }
+
+    std::int64_t length() const override { return m_length; }
+
+    bool writeAt(std::int64_t offset, const void* data, std::size_t size) override
+    {
+        if (auto* observer = overwriteObserver())
+            observer->written(m_path, offset, data, size);
+        return writeAll(m_handle.get(), offset, data, size);
+    }
+
+    bool flushData() override
+    {
+        if (auto* observer = overwriteObserver())
+            observer->flushed(m_path);
+        return ::FlushFileBuffers(m_handle.get()) != 0;
+    }
+
+private:
+    std::string m_path;
+    Handle m_handle;
+    std::int64_t m_length;
+};
+
+std::string hexOf(const unsigned char* bytes, std::size_t size)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) {
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
+} // namespace
+
+char pathSeparator()
+{
+    return '\\';
+}
+
+bool fileNamesIgnoreCase()
+{
+    return true;
+}
+
+std::int64_t regularFileLength(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!attributesOf(path, data) || !isPlainFile(data.dwFileAttributes))
+        return -1;
+    return sizeOf(data);
+}
+
+bool isRegularFile(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return attributesOf(path, data) && isPlainFile(data.dwFileAttributes);
+}
+
+bool isDirectory(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return attributesOf(path, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+bool pathExists(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return attributesOf(path, data);
+}
+
+bool setNormalAttributes(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!attributesOf(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return false;
+    return ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
+}
+
+bool renameNoReplace(const std::string& oldPath, const std::string& newPath)
+{
+    if (oldPath.empty() || newPath.empty())
+        return false;
+    // Without MOVEFILE_REPLACE_EXISTING an existing target makes the call fail.
+    return ::MoveFileExA(oldPath.c_str(), newPath.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool removeFile(const std::string& path)
+{
+    return !path.empty() && ::DeleteFileA(path.c_str()) != 0;
+}
+
+bool removeEmptyDirectory(const std::string& path)
+{
+    // RemoveDirectoryA would also drop a junction whose target still holds files; a link is not
+    // an empty folder, so it is refused as on other systems.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!attributesOf(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return false;
+    return ::RemoveDirectoryA(path.c_str()) != 0;
+}
+
+bool truncateToZero(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!attributesOf(path, data) || !isPlainFile(data.dwFileAttributes))
+        return false;
+    // Truncation of a hidden or system file must name those attributes, or the open is refused.
+    const DWORD keep = data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    Handle handle(
+        ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, TRUNCATE_EXISTING,
+                      (keep != 0 ? keep : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_WRITE_THROUGH |
+                          FILE_FLAG_NO_BUFFERING | FILE_FLAG_OPEN_REPARSE_POINT,
+                      nullptr));
+    if (!handle.valid())
+        return false;
+    const bool flushed = ::FlushFileBuffers(handle.get()) != 0;
+    return handle.close() && flushed;
+}
+
+bool canOpenForReading(const std::string& path)
+{
+    Handle handle(openPlainForRead(path));
+    return handle.valid();
+}
+
+bool readWholeFile(const std::string& path, std::string& out)
+{
+    out.clear();
+    Handle handle(openPlainForRead(path));
+    if (!handle.valid())
+        return false;
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(handle.get(), &size) == 0 || size.QuadPart <= 0)
+        return false;
+    std::string data(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const auto chunk = static_cast<DWORD>(std::min(data.size() - done, kMaxTransfer));
+        DWORD read = 0;
+        if (::ReadFile(handle.get(), data.data() + done, chunk, &read, nullptr) == 0 || read == 0)
+            break;
+        done += read;
+    }
+    data.resize(done);
+    out = std::move(data);
+    return !out.empty();
+}
+
+bool replaceFileContents(const std::string& path, const std::string& data)
+{
+    if (path.empty() || path.back() == '\\' || path.back() == '/')
+        return false;
+    // A hidden or system file stays so; anything but a plain file is not replaced.
+    DWORD keep = 0;
+    WIN32_FILE_ATTRIBUTE_DATA existing{};
+    if (attributesOf(path, existing)) {
+        if (!isPlainFile(existing.dwFileAttributes))
+            return false;
+        keep = existing.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    }
+
+    unsigned char noise[6];
+    systemRandomBytes(noise, sizeof noise);
+    const std::string temp = path + "." + hexOf(noise, sizeof noise) + ".tmp";
+    Handle handle(::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                keep != 0 ? keep : FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid())
+        return false;
+    bool ok = writeAll(handle.get(), 0, data.data(), data.size()) &&
+              ::FlushFileBuffers(handle.get()) != 0;
+    ok = handle.close() && ok;
+    if (ok)
+        ok = ::MoveFileExA(temp.c_str(), path.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok) {
+        ::SetFileAttributesA(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void systemRandomBytes(void* buffer, std::size_t size)
+{
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (size > 0) {
+        const auto chunk = static_cast<ULONG>(std::min<std::size_t>(size, 1u << 20));
+        if (!BCRYPT_SUCCESS(
+                ::BCryptGenRandom(nullptr, bytes, chunk, BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+            // No system generator at all: the library's own source.
+            std::random_device device;
+            for (std::size_t i = 0; i < size; ++i)
+                bytes[i] = static_cast<unsigned char>(device());
+            return;
+        }
+        bytes += chunk;
+        size -= chunk;
+    }
+}
+
+std::unique_ptr<OverwriteHandle> openForOverwrite(const std::string& path)
+{
+    Handle handle(openPlainForWrite(path));
+    if (!handle.valid())
+        return nullptr;
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(handle.get(), &size) == 0)
+        return nullptr;
+    auto result = std::make_unique<Win32OverwriteHandle>(path, handle.get(), size.QuadPart);
+    handle.release(); // now owned by result
+    return result;
+}
+
+} // namespace platform
