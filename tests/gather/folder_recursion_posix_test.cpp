@@ -1,0 +1,263 @@
+// The folder search on Linux: hidden names, links and special files, unreadable folders.
+
+#include "gather/folder_recursion.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+using gather::FolderRecursion;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What one search reported, paths relative to the root.
+struct Found
+{
+    std::set<std::string> files;
+    std::set<std::string> folders;  // PathFound
+    std::set<std::string> searched; // SearchPath
+    bool finished = false;
+};
+
+class Recorder final : public gather::FolderRecursionEvents
+{
+public:
+    explicit Recorder(std::string root) : m_root(std::move(root) + "/") {}
+    void FileFound(std::string& FileName) override { found.files.insert(strip(FileName)); }
+    void PathFound(std::string& Path) override { found.folders.insert(strip(Path)); }
+    void SearchPath(std::string& Path) override
+    {
+        found.searched.insert(strip(Path));
+        if (onSearchPath)
+            onSearchPath(Path);
+    }
+    void FinishedSearching() override { found.finished = true; }
+
+    Found found;
+    std::function<void(const std::string&)> onSearchPath;
+
+private:
+    std::string strip(const std::string& path) const
+    {
+        return path.rfind(m_root, 0) == 0 ? path.substr(m_root.size()) : "OUTSIDE:" + path;
+    }
+    std::string m_root;
+};
+
+Found startSearch(const std::string& root)
+{
+    Recorder recorder(root);
+    FolderRecursion search(&recorder);
+    std::string path = root;
+    search.StartSearch(path, true);
+    return recorder.found;
+}
+
+Found recurseFileNames(const std::string& root, std::string mask = "")
+{
+    Recorder recorder(root);
+    FolderRecursion search(&recorder);
+    std::string path = root;
+    search.RecurseFileNames(path, mask, true);
+    return recorder.found;
+}
+
+using Names = std::set<std::string>;
+
+void makeSocket(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+// Runs action as an unprivileged user when the tests run as root, where permissions do not stop
+// reading; the child sends back the reported files as lines.
+Names filesFoundWithoutPrivileges(const std::function<Names()>& action)
+{
+    if (::geteuid() != 0)
+        return action();
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {"pipe failed"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string out;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            for (const auto& name : action())
+                out += name + "\n";
+        } else {
+            out = "setuid failed\n";
+        }
+        const ssize_t written = ::write(channel[1], out.data(), out.size());
+        ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string in;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        in.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Names names;
+    for (std::size_t start = 0, end; (end = in.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        names.insert(in.substr(start, end - start));
+    return names;
+}
+
+} // namespace
+
+TEST(FolderRecursionPosix, HiddenFilesOnlyForRecurseFileNamesAndHiddenFoldersNever)
+{
+    TempDir dir;
+    fs::create_directories(dir.file(".hdir/deep"));
+    fs::create_directory(dir.file("sub"));
+    writeBytes(dir.file(".hidden"), "h");
+    writeBytes(dir.file("visible"), "v");
+    writeBytes(dir.file(".hdir/inner"), "i");
+    writeBytes(dir.file(".hdir/deep/deeper"), "d");
+    writeBytes(dir.file("sub/.h2"), "h");
+    writeBytes(dir.file("sub/v2"), "v");
+
+    const Found search = startSearch(dir.path());
+    EXPECT_EQ(search.files, (Names{"visible", "sub/v2"}));
+    EXPECT_EQ(search.searched, Names{"sub"});
+    EXPECT_EQ(search.folders, Names{"sub"});
+
+    const Found names = recurseFileNames(dir.path());
+    EXPECT_EQ(names.files, (Names{".hidden", "visible", "sub/.h2", "sub/v2"}));
+}
+
+TEST(FolderRecursionPosix, LinksAndSpecialFilesAreNeitherFollowedNorReported)
+{
+    TempDir outside;
+    fs::create_directory(outside.file("folder"));
+    writeBytes(outside.file("outside.txt"), "o");
+    writeBytes(outside.file("folder/deep.txt"), "o");
+
+    TempDir dir;
+    fs::create_directory(dir.file("sub"));
+    writeBytes(dir.file("real.txt"), "r");
+    writeBytes(dir.file("sub/real2.txt"), "r");
+    fs::create_directory_symlink(outside.path(), dir.file("linked-folder"));
+    fs::create_directory_symlink(outside.file("folder"), dir.file("sub/linked-deeper"));
+    fs::create_symlink(outside.file("outside.txt"), dir.file("linked-file.txt"));
+    fs::create_symlink(dir.file("nowhere"), dir.file("dangling.txt"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.txt").c_str(), 0600), 0);
+    makeSocket(dir.file("sub/socket.txt"));
+
+    const Names expected{"real.txt", "sub/real2.txt"};
+    const Found search = startSearch(dir.path());
+    EXPECT_EQ(search.files, expected);
+    EXPECT_EQ(search.searched, Names{"sub"});
+    EXPECT_EQ(search.folders, Names{"sub"});
+    EXPECT_TRUE(search.finished);
+
+    EXPECT_EQ(recurseFileNames(dir.path()).files, expected);
+    EXPECT_EQ(recurseFileNames(dir.path(), "TXT").files, expected);
+
+    // A root that is itself a link to a folder is not entered either.
+    EXPECT_TRUE(startSearch(dir.file("linked-folder")).files.empty());
+}
+
+TEST(FolderRecursionPosix, AnUnreadableFolderEndsOnlyItsOwnListing)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("a/locked/inside"));
+    fs::create_directory(dir.file("b"));
+    writeBytes(dir.file("t1"), "t");
+    writeBytes(dir.file("a/a1"), "a");
+    writeBytes(dir.file("a/locked/secret"), "s");
+    writeBytes(dir.file("a/locked/inside/deeper"), "s");
+    writeBytes(dir.file("b/b1"), "b");
+    // Readable for everyone but the locked folder, whatever the umask.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        ASSERT_EQ(::chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644), 0);
+    ASSERT_EQ(::chmod(dir.file("a/locked").c_str(), 0), 0);
+
+    const std::string root = dir.path();
+    const Names files = filesFoundWithoutPrivileges([&] {
+        Names result = startSearch(root).files;
+        for (const auto& name : recurseFileNames(root).files)
+            result.insert("names:" + name);
+        return result;
+    });
+    EXPECT_EQ(files, (Names{"t1", "a/a1", "b/b1", "names:t1", "names:a/a1", "names:b/b1"}));
+}
+
+TEST(FolderRecursionPosix, AFolderThatVanishesDuringTheSearchIsSkipped)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("gone/deeper"));
+    fs::create_directory(dir.file("kept"));
+    writeBytes(dir.file("gone/g1"), "g");
+    writeBytes(dir.file("kept/k1"), "k");
+    writeBytes(dir.file("t1"), "t");
+
+    Recorder recorder(dir.path());
+    recorder.onSearchPath = [](const std::string& path) {
+        if (path.size() >= 5 && path.compare(path.size() - 5, 5, "/gone") == 0)
+            fs::remove_all(path);
+    };
+    FolderRecursion search(&recorder);
+    std::string root = dir.path();
+    search.StartSearch(root, true);
+    EXPECT_EQ(recorder.found.files, (Names{"t1", "kept/k1"}));
+    EXPECT_TRUE(recorder.found.finished);
+}
+
+TEST(FolderRecursionPosix, ANameEndingInADotHasTheEmptyExtensionThatEveryMaskHolds)
+{
+    TempDir dir;
+    writeBytes(dir.file("f."), "x");
+    writeBytes(dir.file("g.txt"), "x");
+    EXPECT_EQ(recurseFileNames(dir.path(), "DOC").files, Names{"f."});
+}
+
+TEST(FolderRecursionPosix, TheRootOfTheFileSystemKeepsItsSeparatorInPaths)
+{
+    // "/" loses its trailing separator like any other root and becomes "", yet it is searched
+    // as the root and its files are reported as "/name".
+    std::string root = "/";
+    std::vector<std::string> found;
+    struct Sink final : gather::FolderRecursionEvents
+    {
+        std::vector<std::string>* found;
+        void FileFound(std::string& FileName) override { found->push_back(FileName); }
+    } sink;
+    sink.found = &found;
+    FolderRecursion search(&sink);
+    std::string mask;
+    search.RecurseFileNames(root, mask, false);
+    EXPECT_EQ(root, "");
+    for (const auto& path : found) {
+        EXPECT_EQ(path.rfind('/'), 0u) << path;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path;
+    }
+}
