@@ -10,19 +10,7 @@ using testing_support::readBytes;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
-TEST(FileOps, RenameRefusesToReplaceAnExistingFile)
-{
-    TempDir dir;
-    writeBytes(dir.file("a"), "A");
-    writeBytes(dir.file("b"), "B");
-    EXPECT_FALSE(platform::renameNoReplace(dir.file("a"), dir.file("b")));
-    EXPECT_EQ(readBytes(dir.file("b")), "B");
-    EXPECT_TRUE(platform::renameNoReplace(dir.file("a"), dir.file("c")));
-    EXPECT_EQ(readBytes(dir.file("c")), "A");
-    EXPECT_FALSE(platform::pathExists(dir.file("a")));
-}
-
-TEST(FileOps, OnlyRegularFilesAreOpenedForOverwriteOrTruncated)
+TEST(FileOpsPosix, OnlyRegularFilesAreOpenedForOverwriteOrTruncated)
 {
     TempDir dir;
     writeBytes(dir.file("target"), "keep me");
@@ -42,17 +30,7 @@ TEST(FileOps, OnlyRegularFilesAreOpenedForOverwriteOrTruncated)
     EXPECT_EQ(platform::regularFileLength(dir.file("target")), 0);
 }
 
-TEST(FileOps, ReplaceFileContentsLeavesNoTemporaryFileBehind)
-{
-    TempDir dir;
-    writeBytes(dir.file("s.ini"), "old");
-    EXPECT_TRUE(platform::replaceFileContents(dir.file("s.ini"), "new"));
-    EXPECT_EQ(readBytes(dir.file("s.ini")), "new");
-    EXPECT_EQ(testing_support::listNames(dir.path()), std::vector<std::string>{"s.ini"});
-    EXPECT_FALSE(platform::replaceFileContents(dir.file("no/such/folder/s.ini"), "x"));
-}
-
-TEST(FileOps, NormalAttributesMakeAReadOnlyFileWritable)
+TEST(FileOpsPosix, NormalAttributesMakeAReadOnlyFileWritable)
 {
     TempDir dir;
     writeBytes(dir.file("ro"), "x");
