@@ -24,6 +24,4 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON 
       -DORVANE_GUI=OFF -DORVANE_BENCH=OFF -DORVANE_WERROR=$werror
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
-
-echo "== Windows build and tests under Wine"
 ./scripts/test-windows.sh
