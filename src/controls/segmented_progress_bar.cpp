@@ -1,0 +1,110 @@
+#include "controls/segmented_progress_bar.h"
+
+#include "controls/theme.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace controls {
+
+SegmentedProgressBar::SegmentedProgressBar(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Every pixel is painted, so Qt need not clear the background before a repaint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SegmentedProgressBar::setMaximum(int maximum)
+{
+    const int before = filledSegments();
+    m_maximum = std::max(0, maximum);
+    m_value = std::clamp(m_value, 0, m_maximum);
+    if (filledSegments() != before) {
+        update();
+    }
+}
+
+void SegmentedProgressBar::setValue(int value)
+{
+    const int before = filledSegments();
+    m_value = std::clamp(value, 0, m_maximum);
+    if (filledSegments() != before) {
+        update();
+    }
+}
+
+int SegmentedProgressBar::segmentCount() const
+{
+    const int inner = width() - 2 * kInset;
+    if (inner < kSegmentWidth) {
+        return 0;
+    }
+    return (inner + kSegmentGap) / (kSegmentWidth + kSegmentGap);
+}
+
+int SegmentedProgressBar::filledSegments() const
+{
+    return filledFor(m_value, m_maximum, segmentCount());
+}
+
+int SegmentedProgressBar::filledFor(int value, int maximum, int count)
+{
+    if (maximum <= 0) {
+        return 0;
+    }
+    // 64-bit so that a large maximum times the block count cannot overflow.
+    return static_cast<int>(static_cast<long long>(value) * count / maximum);
+}
+
+QSize SegmentedProgressBar::sizeHint() const
+{
+    return {200, 20};
+}
+
+QSize SegmentedProgressBar::minimumSizeHint() const
+{
+    return {2 * kInset + kSegmentWidth, 12};
+}
+
+void SegmentedProgressBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect frame = rect();
+
+    // The window's own background first: the trough's corners are rounded.
+    painter.fillRect(frame, palette().window());
+
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QColor(theme::kBorder));
+    painter.setBrush(QColor(isEnabled() ? theme::kTrough : theme::kDisabledSurface));
+    painter.drawRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    const int filled = filledSegments();
+    if (filled <= 0) {
+        return;
+    }
+    const int top = kInset;
+    const int height = frame.height() - 2 * kInset;
+    if (height <= 0) {
+        return;
+    }
+    QLinearGradient shade(0, top, 0, top + height);
+    if (isEnabled()) {
+        shade.setColorAt(0.0, QColor(theme::kAccentLight));
+        shade.setColorAt(0.55, QColor(theme::kAccent));
+        shade.setColorAt(1.0, QColor(theme::kAccentDark));
+    } else {
+        shade.setColorAt(0.0, QColor(theme::kBorder));
+        shade.setColorAt(1.0, QColor(theme::kMutedInk));
+    }
+    const QBrush brush(shade);
+    for (int i = 0; i < filled; ++i) {
+        painter.fillRect(kInset + i * (kSegmentWidth + kSegmentGap), top, kSegmentWidth, height,
+                         brush);
+    }
+}
+
+} // namespace controls

@@ -1,0 +1,24 @@
+#pragma once
+
+// The colours every themed control and picture shares: one calm blue accent on light grey
+// surfaces, red only for what destroys.
+
+#include <QColor>
+
+namespace controls::theme {
+
+inline constexpr QRgb kAccent = 0xff1e6fb8;
+inline constexpr QRgb kAccentDark = 0xff15508a;
+inline constexpr QRgb kAccentLight = 0xff5aa3e6;
+inline constexpr QRgb kAccentTint = 0xffeaf3fc;
+inline constexpr QRgb kAccentPressed = 0xffd3e5f6;
+inline constexpr QRgb kDanger = 0xffd9483b;
+inline constexpr QRgb kInk = 0xff1f2933;
+inline constexpr QRgb kMutedInk = 0xff8a949e;
+inline constexpr QRgb kBorder = 0xffaeb8c2;
+inline constexpr QRgb kTrough = 0xffe6ebf0;
+inline constexpr QRgb kSurface = 0xffffffff;
+inline constexpr QRgb kSurfaceShade = 0xffeef2f6;
+inline constexpr QRgb kDisabledSurface = 0xfff2f4f6;
+
+} // namespace controls::theme
