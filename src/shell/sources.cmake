@@ -1,5 +1,18 @@
 # Sources of src/shell: Qt-free logic into orvane_core, windows into orvane_gui.
 
-# Dialog seam.
+# Help viewer, dialog seam, splash and about box.
+include(GNUInstallDirs)
 list(APPEND ORVANE_GUI_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/chtml_help.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frm_about.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frm_help.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frm_splash.cpp)
+# The help is looked for beside the program first, then in the installed data folder; a copy
+# beside the program in the build tree lets it run from there.
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/chtml_help.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             "ORVANE_HELP_DATADIR=\"${CMAKE_INSTALL_FULL_DATADIR}/orvane/help\"")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../../help/help.html ${CMAKE_BINARY_DIR}/help/help.html
+               COPYONLY)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/../../help/help.html
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/orvane/help)
