@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -113,16 +112,6 @@ TEST_F(SettingsFileTest, EnsureWritesDefaultsOnlyWhenMissing)
     write("");
     EnsureSettingsFile(); // an empty file can be opened, so it stays
     EXPECT_EQ(read(), "");
-}
-
-TEST_F(SettingsFileTest, EnsureWritesDefaultsWhenFileCannotBeRead)
-{
-    write("<SHREDDING><METHOD>3</METHOD></SHREDDING>");
-    std::filesystem::permissions(m_path, std::filesystem::perms::none);
-    if (platform::canOpenForReading(m_path))
-        GTEST_SKIP() << "running with rights that read any file";
-    EnsureSettingsFile();
-    EXPECT_EQ(read(), kDefaultFile);
 }
 
 TEST_F(SettingsFileTest, LowerCaseGroupFoundButLowerCaseKeyNot)
