@@ -1,4 +1,8 @@
 # Sources of src/shell: Qt-free logic into orvane_core, windows into orvane_gui.
+list(APPEND ORVANE_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/file_list.cpp)
+list(APPEND ORVANE_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/file_list_model.cpp)
 
 # Help viewer, dialog seam, splash and about box.
 include(GNUInstallDirs)

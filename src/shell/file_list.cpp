@@ -1,0 +1,241 @@
+#include "shell/file_list.h"
+
+#include "platform/file_ops.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace shell {
+
+namespace {
+
+std::string& separatorSetting()
+{
+    static std::string separator = ".";
+    return separator;
+}
+
+// Restores the normal pointer and redrawing however a removal ends.
+class BusyScope
+{
+public:
+    explicit BusyScope(FileListRows* rows) : m_rows(rows)
+    {
+        if (m_rows != nullptr)
+            m_rows->setBusy(true);
+    }
+    ~BusyScope()
+    {
+        if (m_rows != nullptr)
+            m_rows->setBusy(false);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    FileListRows* m_rows;
+};
+
+// One size unit: the range of byte counts it covers and its divisor as a power of ten.
+struct SizeUnit
+{
+    double low;
+    double high;
+    int exponent;
+    const char* suffix;
+};
+
+constexpr SizeUnit kUnits[] = {
+    {0, 999, 0, " Bytes"},
+    {1e3, 999999, 3, " KB"},
+    {1e6, 999999999, 6, " MB"},
+    {1e9, std::numeric_limits<double>::infinity(), 9, " GB"},
+};
+
+// Hundredths of value / 10^exponent, halves to even, computed exactly in integers (sizes are
+// whole numbers of bytes, below 2^63).
+std::int64_t roundedHundredths(std::int64_t value, int exponent)
+{
+    if (exponent < 2)
+        return value * 100;
+    std::int64_t divisor = 1;
+    for (int i = 2; i < exponent; ++i)
+        divisor *= 10;
+    std::int64_t quotient = value / divisor;
+    const std::int64_t remainder = value % divisor;
+    const std::int64_t twice = 2 * remainder;
+    if (twice > divisor || (twice == divisor && quotient % 2 != 0))
+        ++quotient;
+    return quotient;
+}
+
+std::string hundredthsText(std::int64_t hundredths)
+{
+    std::string text = std::to_string(hundredths / 100);
+    const auto fraction = static_cast<int>(hundredths % 100);
+    if (fraction != 0) {
+        text += decimalSeparator();
+        text += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0)
+            text += static_cast<char>('0' + fraction % 10);
+    }
+    return text;
+}
+
+// Fractional or huge values: printf rounds the exact binary value, halves to even.
+std::string fallbackText(double value)
+{
+    // The longest double in fixed notation with two decimals has 313 characters.
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    std::string text(buffer);
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    if (const auto dot = text.find('.'); dot != std::string::npos)
+        text.replace(dot, 1, decimalSeparator());
+    return text;
+}
+
+} // namespace
+
+// ---- Path and size helpers ---------------------------------------------------------------------
+
+void setDecimalSeparator(std::string separator)
+{
+    separatorSetting() = std::move(separator);
+}
+
+const std::string& decimalSeparator()
+{
+    return separatorSetting();
+}
+
+std::string FormatFileSize(double Bytes)
+{
+    if (std::isnan(Bytes))
+        return std::string();
+    for (const SizeUnit& unit : kUnits) {
+        if (Bytes < unit.low || Bytes > unit.high)
+            continue;
+        if (std::isinf(Bytes))
+            return std::string();
+        constexpr double kIntegerLimit = 9.2e18;
+        const std::string number =
+            Bytes == std::floor(Bytes) && Bytes < kIntegerLimit
+                ? hundredthsText(roundedHundredths(static_cast<std::int64_t>(Bytes), unit.exponent))
+                : fallbackText(Bytes / std::pow(10.0, unit.exponent));
+        return number + unit.suffix;
+    }
+    return std::string();
+}
+
+bool FileIsPresent(const std::string& Path, bool RequireNonEmpty)
+{
+    const std::int64_t length = platform::regularFileLength(Path);
+    return length >= (RequireNonEmpty ? 1 : 0);
+}
+
+bool IsFolder(const std::string& Path)
+{
+    if (FileIsPresent(Path, true))
+        return false;
+    return platform::isDirectory(Path);
+}
+
+double SafeFileLength(const std::string& Path)
+{
+    const std::int64_t length = platform::regularFileLength(Path);
+    return length < 0 ? 0.0 : static_cast<double>(length);
+}
+
+// ---- The list ----------------------------------------------------------------------------------
+
+FileList::FileList(FileListRows* rows) : m_rows(rows) {}
+
+bool FileList::AddFileToList(const std::string& Path, bool IsPackage)
+{
+    const std::int64_t length = platform::regularFileLength(Path);
+    if (length < 0)
+        return false;
+    // The duplicate test is the collection's key lookup, never a walk over the rows.
+    const auto entry = m_entries.Add(Path);
+    if (!entry)
+        return false;
+    entry->setIsPackage(IsPackage);
+    entry->setListType(gather::ValueClass::kFileEntry);
+
+    const double size = static_cast<double>(length);
+    ++m_itemCount;
+    m_totalSize += size;
+    if (m_rows != nullptr) {
+        const std::string NameText = FileNamePart(Path);
+        const std::string FolderText = Path.substr(0, Path.size() - NameText.size());
+        m_rows->AddListViewItem(Path, FormatFileSize(size), FolderText, NameText, IsPackage);
+    }
+    return true;
+}
+
+bool FileList::AddFolderEntry(const std::string& Path)
+{
+    const auto entry = m_entries.Add(Path);
+    if (!entry)
+        return false;
+    entry->setIsPackage(false);
+    entry->setListType(gather::ValueClass::kFolderEntry);
+
+    ++m_itemCount;
+    m_totalSize += SafeFileLength(Path);
+    if (m_rows != nullptr) {
+        const std::string NameText = FileNamePart(Path);
+        const std::string FolderText = Path.substr(0, Path.size() - NameText.size());
+        m_rows->AddListViewItem(Path, std::string(), FolderText, NameText, false);
+    }
+    return true;
+}
+
+void FileList::RemoveListItems(bool All)
+{
+    const BusyScope busy(m_rows);
+    if (All) {
+        if (m_rows != nullptr)
+            m_rows->removeAllRows();
+        m_itemCount = 0;
+        m_totalSize = 0;
+        m_entries.Clear();
+        return;
+    }
+    if (m_rows == nullptr)
+        return;
+    const std::vector<std::string> keys = m_rows->selectedKeys();
+    // Last row first: the rows before it keep their places.
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        m_rows->removeRowByKey(*key);
+        // After an analyze run a row can outlive its entry; the totals no longer count it then.
+        if (!m_entries.Contains(*key))
+            continue;
+        m_entries.Remove(*key);
+        --m_itemCount;
+        m_totalSize -= SafeFileLength(*key);
+    }
+}
+
+void FileList::RecountFileList()
+{
+    m_itemCount = 0;
+    m_totalSize = 0;
+    for (const auto& entry : m_entries) {
+        ++m_itemCount;
+        m_totalSize += SafeFileLength(entry->FileName());
+    }
+}
+
+void FileList::RemoveListItem(const std::string& Key)
+{
+    if (m_rows != nullptr)
+        m_rows->removeRowByKey(Key);
+}
+
+} // namespace shell

@@ -1,0 +1,108 @@
+#pragma once
+
+// The shredding list behind the main window: the one FileCollection of entries that the run
+// works on, the item count and total size shown in the status bar, and the rows the user sees.
+// Every entry exists twice, in step: as an entry of the collection and as a row, both keyed by
+// the full path. The rows are reached through FileListRows, which the window's model implements.
+//
+// Duplicates: the collection's key index decides. A path whose key is present already (a file,
+// package or folder listed before) is refused silently: no entry, no row, no change to the
+// totals. Keys follow the file system's case rule, so a path that differs from a listed one only
+// in letter case is the same file on Windows and refused there, and a different file on Linux and
+// listed there. A folder entry for a folder already listed is refused the same way.
+
+#include "engine/file_shredder.h"
+#include "gather/file_collection.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// The rows of the list control as the file list sees them.
+class FileListRows
+{
+public:
+    virtual ~FileListRows() = default;
+    // Adds one row: key Path, the name, folder and size texts, the package icon when IsPackage.
+    virtual void AddListViewItem(const std::string& Path, const std::string& SizeText,
+                                 const std::string& FolderText, const std::string& NameText,
+                                 bool IsPackage) = 0;
+    // Removes the row with this key; a missing row is ignored.
+    virtual void removeRowByKey(const std::string& Key) = 0;
+    virtual void removeAllRows() = 0;
+    // The keys of the selected rows, in row order.
+    virtual std::vector<std::string> selectedKeys() const = 0;
+    // Busy pointer and suspended redrawing around a bulk removal.
+    virtual void setBusy(bool busy) { static_cast<void>(busy); }
+};
+
+class FileList
+{
+public:
+    explicit FileList(FileListRows* rows = nullptr);
+
+    void setRows(FileListRows* rows) { m_rows = rows; }
+
+    // The entries; the run window works on this very object.
+    gather::FileCollection& Entries() { return m_entries; }
+    const gather::FileCollection& Entries() const { return m_entries; }
+
+    std::int32_t ItemCount() const { return m_itemCount; }
+    void setItemCount(std::int32_t itemCount) { m_itemCount = itemCount; }
+    // Bytes; a folder or an unreadable file counts 0.
+    double TotalSize() const { return m_totalSize; }
+    void setTotalSize(double totalSize) { m_totalSize = totalSize; }
+
+    // Adds an existing regular file (zero length included) as an entry and a row. False, with
+    // nothing changed, for anything else and for a path that is listed already.
+    bool AddFileToList(const std::string& Path, bool IsPackage = false);
+
+    // Adds Path as a folder entry without testing that it exists. False, with nothing changed,
+    // when Path is listed already.
+    bool AddFolderEntry(const std::string& Path);
+
+    // All: every row and entry goes and the totals become 0. Otherwise the selected rows go, last
+    // first, with their entries; each entry removed takes one from the count and its file's
+    // present length from the total (nothing for a row whose entry had already left, nothing for a
+    // file deleted meanwhile).
+    void RemoveListItems(bool All);
+
+    // Count and total recomputed from the entries, after the run removed some.
+    void RecountFileList();
+
+    // Removes the row with this key (not its entry); a missing row is ignored.
+    void RemoveListItem(const std::string& Key);
+
+private:
+    FileListRows* m_rows;
+    gather::FileCollection m_entries;
+    std::int32_t m_itemCount = 0;
+    double m_totalSize = 0;
+};
+
+// Size text in decimal units: "999 Bytes", "1 KB", "1.54 KB", "2.5 GB". Two decimals with halves
+// sent to the even neighbour, no trailing zeros, no thousands separators, decimalSeparator()
+// between the digits. Empty for negative values, values between the units' ranges (999 < Bytes <
+// 1000 and the like), infinities and NaN.
+std::string FormatFileSize(double Bytes);
+
+// The decimal separator of FormatFileSize: "." until the windows set the user's locale's.
+void setDecimalSeparator(std::string separator);
+const std::string& decimalSeparator();
+
+// The text after the last separator; empty when the path ends in one.
+using engine::FileNamePart;
+
+// True when Path is a regular file of at least one byte (RequireNonEmpty) or of any length.
+// False when its length cannot be read: missing, not a regular file, a link, no access.
+bool FileIsPresent(const std::string& Path, bool RequireNonEmpty = false);
+
+// True for a folder (a link to one is not a folder here); never for a file of one byte or more.
+bool IsFolder(const std::string& Path);
+
+// The length of a regular file in bytes; 0 when it cannot be read (folders included).
+double SafeFileLength(const std::string& Path);
+
+} // namespace shell

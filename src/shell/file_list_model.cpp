@@ -1,0 +1,272 @@
+#include "shell/file_list_model.h"
+
+#include <QCursor>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+QString local(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+char upperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+FileListModel::FileListModel(QObject* parent)
+    : QAbstractTableModel(parent), m_systemIcons(std::make_unique<QFileIconProvider>()),
+      m_icons(m_systemIcons.get())
+{
+    m_images.push_back(packageImage());
+}
+
+FileListModel::~FileListModel() = default;
+
+// ---- Table -------------------------------------------------------------------------------------
+
+int FileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_published);
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& row = m_rows[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case NameColumn:
+            return local(row.name);
+        case FolderColumn:
+            return local(row.folder);
+        case SizeColumn:
+            return local(row.size);
+        default:
+            return {};
+        }
+    case Qt::DecorationRole:
+        if (index.column() == NameColumn && row.icon != kNoImage)
+            return image(row.icon);
+        return {};
+    case KeyRole:
+        return local(row.key);
+    default:
+        return {};
+    }
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case NameColumn:
+        return tr("Shredding Item");
+    case FolderColumn:
+        return tr("Folder");
+    case SizeColumn:
+        return tr("Size");
+    default:
+        return {};
+    }
+}
+
+// ---- Rows --------------------------------------------------------------------------------------
+
+void FileListModel::AddListViewItem(const std::string& Path, const std::string& SizeText,
+                                    const std::string& FolderText, const std::string& NameText,
+                                    bool IsPackage)
+{
+    const auto [it, inserted] = m_serialOfKey.try_emplace(Path, m_nextSerial);
+    if (!inserted)
+        return;
+    const int icon = IsPackage ? kPackageImage : GetFileIconIndex(Path);
+    if (bulkInsert()) {
+        m_rows.push_back(Row{Path, NameText, FolderText, SizeText, m_nextSerial++, icon});
+        return;
+    }
+    const int at = static_cast<int>(m_rows.size());
+    beginInsertRows(QModelIndex(), at, at);
+    m_rows.push_back(Row{Path, NameText, FolderText, SizeText, m_nextSerial++, icon});
+    m_published = m_rows.size();
+    endInsertRows();
+}
+
+void FileListModel::setBulkInsert(bool on)
+{
+    if (on) {
+        ++m_bulkDepth;
+        return;
+    }
+    if (m_bulkDepth > 0 && --m_bulkDepth == 0)
+        publishWaitingRows();
+}
+
+void FileListModel::publishWaitingRows()
+{
+    if (m_published == m_rows.size())
+        return;
+    beginInsertRows(QModelIndex(), static_cast<int>(m_published),
+                    static_cast<int>(m_rows.size()) - 1);
+    m_published = m_rows.size();
+    endInsertRows();
+}
+
+int FileListModel::rowOfKey(const std::string& Key) const
+{
+    const auto it = m_serialOfKey.find(Key);
+    if (it == m_serialOfKey.end())
+        return -1;
+    const auto row =
+        std::lower_bound(m_rows.begin(), m_rows.end(), it->second,
+                         [](const Row& r, std::uint64_t serial) { return r.serial < serial; });
+    return static_cast<int>(row - m_rows.begin());
+}
+
+void FileListModel::removeRowByKey(const std::string& Key)
+{
+    const int row = rowOfKey(Key);
+    if (row < 0)
+        return;
+    // A row still waiting in a bulk insertion is unknown to the views.
+    const bool published = static_cast<std::size_t>(row) < m_published;
+    if (published)
+        beginRemoveRows(QModelIndex(), row, row);
+    m_serialOfKey.erase(Key);
+    m_rows.erase(m_rows.begin() + row);
+    if (published) {
+        --m_published;
+        endRemoveRows();
+    }
+}
+
+void FileListModel::removeAllRows()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_serialOfKey.clear();
+    m_published = 0;
+    endResetModel();
+}
+
+std::vector<std::string> FileListModel::selectedKeys() const
+{
+    std::vector<std::string> keys;
+    if (m_selection == nullptr || m_selection->model() != this)
+        return keys;
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_selection->selectedRows(NameColumn))
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    keys.reserve(rows.size());
+    for (const int row : rows)
+        keys.push_back(keyAt(row));
+    return keys;
+}
+
+void FileListModel::setBusy(bool busy)
+{
+    if (busy)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+const std::string& FileListModel::keyAt(int row) const
+{
+    return m_rows.at(static_cast<std::size_t>(row)).key;
+}
+
+int FileListModel::iconAt(int row) const
+{
+    return m_rows.at(static_cast<std::size_t>(row)).icon;
+}
+
+// ---- Images ------------------------------------------------------------------------------------
+
+void FileListModel::setIconProvider(QAbstractFileIconProvider* provider)
+{
+    m_icons = provider != nullptr ? provider : m_systemIcons.get();
+}
+
+std::string FileListModel::iconKey(const std::string& Path)
+{
+    const auto slash = Path.find_last_of("/\\");
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const auto dot = Path.rfind('.');
+    std::string key =
+        dot == std::string::npos || dot < nameStart ? std::string() : Path.substr(dot + 1);
+    std::transform(key.begin(), key.end(), key.begin(), upperAscii);
+    return key;
+}
+
+int FileListModel::GetFileIconIndex(const std::string& Path)
+{
+    const std::string key = iconKey(Path);
+    if (const auto known = m_imageOfIconKey.find(key); known != m_imageOfIconKey.end())
+        return known->second;
+    int index = kNoImage;
+    const QPixmap picture = iconImage(Path);
+    if (!picture.isNull()) {
+        m_images.push_back(picture);
+        index = imageCount();
+    }
+    m_imageOfIconKey.emplace(key, index);
+    return index;
+}
+
+QPixmap FileListModel::image(int index) const
+{
+    if (index < 1 || index > imageCount())
+        return QPixmap();
+    return m_images[static_cast<std::size_t>(index - 1)];
+}
+
+QPixmap FileListModel::iconImage(const std::string& Path) const
+{
+    const QIcon icon = m_icons->icon(QFileInfo(local(Path)));
+    if (icon.isNull())
+        return QPixmap();
+    QPixmap picture(kImageSize, kImageSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    icon.paint(&painter, QRect(0, 0, kImageSize, kImageSize));
+    return picture;
+}
+
+// A closed parcel: a brown box with a lighter lid and a strip of tape over both.
+QPixmap FileListModel::packageImage()
+{
+    QPixmap picture(kImageSize, kImageSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QColor(0x6b, 0x42, 0x1c));
+    painter.setBrush(QColor(0xc8, 0x8a, 0x4a));
+    painter.drawRect(1, 4, 13, 10);
+    painter.setBrush(QColor(0xde, 0xa8, 0x6c));
+    painter.drawRect(0, 1, 15, 4);
+    painter.fillRect(7, 2, 2, 12, QColor(0xf2, 0xe3, 0xb5));
+    return picture;
+}
+
+} // namespace shell

@@ -1,0 +1,123 @@
+#pragma once
+
+// The rows of the shredding list for the main window's view: one row per entry of the file list,
+// keyed by its full path, with the columns "Shredding Item", "Folder" and "Size" and a small icon.
+// Icons live in an image list: image 1 is the package icon, file-type icons follow from image 2,
+// and the icon provider is asked once per icon key (the upper-case extension of the file name).
+
+#include "shell/file_list.h"
+
+#include <QAbstractTableModel>
+#include <QPixmap>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QAbstractFileIconProvider;
+class QItemSelectionModel;
+
+namespace shell {
+
+class FileListModel final : public QAbstractTableModel, public FileListRows
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FileListModel)
+
+public:
+    enum Column
+    {
+        NameColumn,
+        FolderColumn,
+        SizeColumn,
+        ColumnCount
+    };
+    // The row's key (full path) as a QString.
+    static constexpr int KeyRole = Qt::UserRole + 1;
+    // Image indexes: 0 is no image.
+    static constexpr int kNoImage = 0;
+    static constexpr int kPackageImage = 1;
+    static constexpr int kImageSize = 16;
+
+    explicit FileListModel(QObject* parent = nullptr);
+    ~FileListModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // FileListRows. A row whose key is present already is not added again.
+    void AddListViewItem(const std::string& Path, const std::string& SizeText,
+                         const std::string& FolderText, const std::string& NameText,
+                         bool IsPackage) override;
+    void removeRowByKey(const std::string& Key) override;
+    void removeAllRows() override;
+    std::vector<std::string> selectedKeys() const override;
+    void setBusy(bool busy) override;
+
+    // While on, added rows wait and reach the views in one insertion when it is switched off
+    // (calls nest). The main window switches it on around a folder search, with its list's
+    // redrawing: a view lays out all its rows after every insertion it sees, so 100,000 rows
+    // inserted one by one with the window events processed in between cost quadratic time.
+    // Rows that wait are already counted by keyAt() and rowOfKey(), not by rowCount().
+    void setBulkInsert(bool on);
+    bool bulkInsert() const { return m_bulkDepth > 0; }
+
+    // The view's selection, read by selectedKeys(). Not owned.
+    void setSelectionModel(QItemSelectionModel* selection) { m_selection = selection; }
+    // Replaces the icon provider (not owned; null restores the system's).
+    void setIconProvider(QAbstractFileIconProvider* provider);
+
+    // The small-icon image for Path, asking the icon provider only for an icon key not seen
+    // before; kNoImage when the provider has none.
+    int GetFileIconIndex(const std::string& Path);
+
+    // Row positions include the rows waiting in a bulk insertion, which follow the published ones.
+    const std::string& keyAt(int row) const;
+    // The row with this key, or -1.
+    int rowOfKey(const std::string& Key) const;
+    int iconAt(int row) const;
+    int imageCount() const { return static_cast<int>(m_images.size()); }
+    // Image 1 to imageCount().
+    QPixmap image(int index) const;
+
+    // The icon key of a path: the upper-case text after the last "." of its name part, so that
+    // files of one type share one image however their folders are named.
+    static std::string iconKey(const std::string& Path);
+
+private:
+    struct Row
+    {
+        std::string key;
+        std::string name;
+        std::string folder;
+        std::string size;
+        std::uint64_t serial;
+        int icon;
+    };
+
+    void publishWaitingRows();
+    QPixmap iconImage(const std::string& Path) const;
+    static QPixmap packageImage();
+
+    // Rows in insertion order; serials grow with every row, so a row is found by binary search.
+    std::deque<Row> m_rows;
+    std::unordered_map<std::string, std::uint64_t> m_serialOfKey;
+    std::uint64_t m_nextSerial = 1;
+    // The first m_published rows are known to the views; the others wait for the bulk's end.
+    std::size_t m_published = 0;
+    int m_bulkDepth = 0;
+
+    std::vector<QPixmap> m_images;
+    std::unordered_map<std::string, int> m_imageOfIconKey;
+    std::unique_ptr<QAbstractFileIconProvider> m_systemIcons;
+    QAbstractFileIconProvider* m_icons;
+    QItemSelectionModel* m_selection = nullptr;
+};
+
+} // namespace shell

@@ -1,0 +1,197 @@
+#include "shell/file_list.h"
+#include "shell/file_list_model.h"
+#include "support/temp_dir.h"
+
+#include <QFileIconProvider>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using shell::FileList;
+using shell::FileListModel;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Counts the requests and hands out a fixed icon, or none at all.
+class CountingIconProvider final : public QFileIconProvider
+{
+public:
+    explicit CountingIconProvider(bool giveIcons = true) : m_giveIcons(giveIcons) {}
+    QIcon icon(const QFileInfo& info) const override
+    {
+        asked.push_back(info.fileName().toStdString());
+        if (!m_giveIcons)
+            return QIcon();
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::blue);
+        return QIcon(pixmap);
+    }
+    using QFileIconProvider::icon;
+
+    mutable std::vector<std::string> asked;
+
+private:
+    bool m_giveIcons;
+};
+
+class FileListModelTest : public ::testing::Test
+{
+protected:
+    FileListModelTest()
+    {
+        model.setIconProvider(&icons);
+        list.setRows(&model);
+    }
+
+    std::string file(const std::string& name, std::size_t length = 1)
+    {
+        const std::string path = dir.file(name);
+        fs::create_directories(fs::path(path).parent_path());
+        writeBytes(path, std::string(length, 'x'));
+        return path;
+    }
+
+    QString text(int row, int column) const
+    {
+        return model.data(model.index(row, column)).toString();
+    }
+
+    TempDir dir;
+    CountingIconProvider icons;
+    FileListModel model;
+    FileList list;
+};
+
+} // namespace
+
+TEST_F(FileListModelTest, ShowsNameFolderAndSizeUnderTheirHeaders)
+{
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(FileListModel::NameColumn, Qt::Horizontal).toString(),
+              "Shredding Item");
+    EXPECT_EQ(model.headerData(FileListModel::FolderColumn, Qt::Horizontal).toString(), "Folder");
+    EXPECT_EQ(model.headerData(FileListModel::SizeColumn, Qt::Horizontal).toString(), "Size");
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    const std::string path = file("report.txt", 2500);
+    ASSERT_TRUE(list.AddFileToList(path));
+    ASSERT_TRUE(list.AddFolderEntry(dir.path()));
+    EXPECT_EQ(inserted.count(), 2);
+    ASSERT_EQ(model.rowCount(), 2);
+
+    const QString folder = QString::fromLocal8Bit(dir.path()) + '/';
+    EXPECT_EQ(text(0, FileListModel::NameColumn), "report.txt");
+    EXPECT_EQ(text(0, FileListModel::FolderColumn), folder);
+    EXPECT_EQ(text(0, FileListModel::SizeColumn), "2.5 KB");
+    EXPECT_EQ(model.data(model.index(0, 0), FileListModel::KeyRole).toString(),
+              QString::fromLocal8Bit(path));
+    EXPECT_EQ(text(1, FileListModel::SizeColumn), "");
+    EXPECT_EQ(model.keyAt(1), dir.path());
+    EXPECT_EQ(model.rowOfKey(path), 0);
+    EXPECT_EQ(model.rowOfKey(dir.file("missing")), -1);
+
+    // A key that is present already is not added twice.
+    model.AddListViewItem(path, "", "", "", false);
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
+TEST_F(FileListModelTest, AsksForAnIconOncePerFileType)
+{
+    list.AddFileToList(file("a.txt"));
+    list.AddFileToList(file("b.TXT"));
+    list.AddFileToList(file("c.dat"));
+    list.AddFileToList(file("sub/d.txt"));
+    // The dot in a folder's name makes no type of its own.
+    list.AddFileToList(file("my.folder/first"));
+    list.AddFileToList(file("my.folder/second"));
+    list.AddFileToList(file("tasks.pbf"), true);
+
+    EXPECT_EQ(icons.asked, (std::vector<std::string>{"a.txt", "c.dat", "first"}));
+    EXPECT_EQ(model.imageCount(), 4);
+    const int txt = model.iconAt(0);
+    EXPECT_GE(txt, 2);
+    EXPECT_EQ(model.iconAt(1), txt);
+    EXPECT_EQ(model.iconAt(3), txt);
+    EXPECT_NE(model.iconAt(2), txt);
+    EXPECT_EQ(model.iconAt(4), model.iconAt(5));
+    EXPECT_EQ(model.iconAt(6), FileListModel::kPackageImage);
+
+    const QVariant decoration = model.data(model.index(0, 0), Qt::DecorationRole);
+    EXPECT_EQ(decoration.value<QPixmap>().size(), QSize(16, 16));
+    EXPECT_FALSE(model.data(model.index(0, 1), Qt::DecorationRole).isValid());
+}
+
+TEST_F(FileListModelTest, ATypeWithoutIconShowsNoneAndIsNotAskedAgain)
+{
+    CountingIconProvider none(false);
+    model.setIconProvider(&none);
+    list.AddFileToList(file("a.xyz"));
+    list.AddFileToList(file("b.xyz"));
+    EXPECT_EQ(none.asked.size(), 1u);
+    EXPECT_EQ(model.iconAt(0), FileListModel::kNoImage);
+    EXPECT_FALSE(model.data(model.index(1, 0), Qt::DecorationRole).isValid());
+}
+
+TEST_F(FileListModelTest, ThePackageImageIsDrawnInTheFirstPlace)
+{
+    const QImage image = model.image(FileListModel::kPackageImage).toImage();
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    int opaque = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            opaque += qAlpha(image.pixel(x, y)) == 255 ? 1 : 0;
+    }
+    EXPECT_GT(opaque, 100);
+    EXPECT_TRUE(model.image(0).isNull());
+    EXPECT_TRUE(model.image(model.imageCount() + 1).isNull());
+}
+
+TEST_F(FileListModelTest, RemovesTheSelectedRowsAndTheirEntries)
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        paths.push_back(file(name, 10));
+    for (const auto& path : paths)
+        list.AddFileToList(path);
+
+    QItemSelectionModel selection(&model);
+    model.setSelectionModel(&selection);
+    list.RemoveListItems(false);
+    EXPECT_EQ(model.rowCount(), 5);
+
+    for (const int row : {1, 3, 4})
+        selection.select(model.index(row, 0),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(model.selectedKeys(), (std::vector<std::string>{paths[1], paths[3], paths[4]}));
+    list.RemoveListItems(false);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.keyAt(0), paths[0]);
+    EXPECT_EQ(model.keyAt(1), paths[2]);
+    EXPECT_EQ(model.rowOfKey(paths[2]), 1);
+    EXPECT_EQ(list.ItemCount(), 2);
+    EXPECT_EQ(list.TotalSize(), 20.0);
+    EXPECT_EQ(list.Entries().Count(), 2);
+
+    // One row by key, as the run does: a missing key is ignored.
+    list.RemoveListItem(paths[0]);
+    list.RemoveListItem(paths[0]);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.keyAt(0), paths[2]);
+
+    list.RemoveListItems(true);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(list.Entries().Count(), 0);
+    // The keys are free again.
+    EXPECT_TRUE(list.AddFileToList(paths[2]));
+    EXPECT_EQ(model.rowCount(), 1);
+}
