@@ -20,3 +20,18 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/../../help/help.html ${CMAKE_BINARY_DIR
                COPYONLY)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/../../help/help.html
         DESTINATION ${CMAKE_INSTALL_DATADIR}/orvane/help)
+
+# Start-up and single instance: caption, argument text and instance messages in the core; the
+# local-socket layer and the start sequence with the windows.
+list(APPEND ORVANE_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/instance_message.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/main_window_caption.cpp)
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/main_window_caption.cpp APPEND PROPERTY
+             COMPILE_DEFINITIONS ORVANE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+             ORVANE_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+             ORVANE_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+list(APPEND ORVANE_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/instance_class.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/instance_server.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/startup_class.cpp)

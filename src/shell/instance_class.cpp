@@ -1,0 +1,113 @@
+#include "shell/instance_class.h"
+
+#include "shell/instance_server.h"
+#include "shell/main_window_caption.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QThread>
+
+#include <memory>
+
+namespace shell {
+
+namespace {
+
+// Between two claims while the running instance is between taking the lock and listening.
+constexpr unsigned long kClaimRetryMs = 20;
+
+int remainingMs(const QDeadlineTimer& deadline)
+{
+    return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0));
+}
+
+} // namespace
+
+InstanceSend sendInstanceRequest(const QString& serverName, const InstanceMessage& request,
+                                 std::chrono::milliseconds timeout)
+{
+    const std::optional<std::string> frame = encodeInstanceMessage(request);
+    const QDeadlineTimer deadline(timeout);
+
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    if (!socket.waitForConnected(remainingMs(deadline)))
+        return InstanceSend::NoServer;
+    if (!frame) {
+        // Too long to be a path: refused here instead of by the running instance.
+        return InstanceSend::NoAnswer;
+    }
+
+    socket.write(frame->data(), static_cast<qint64>(frame->size()));
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(remainingMs(deadline)))
+            return InstanceSend::NoAnswer;
+    }
+
+    std::string answer;
+    for (;;) {
+        const QByteArray bytes = socket.readAll();
+        answer.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        InstanceMessage reply;
+        std::size_t frameSize = 0;
+        switch (decodeInstanceMessage(answer, reply, frameSize)) {
+        case InstanceDecode::Complete:
+            if (reply.kind != InstanceMessage::Kind::Reply)
+                return InstanceSend::NoAnswer;
+            return reply.status == InstanceMessage::Status::Handled ? InstanceSend::Handled
+                                                                    : InstanceSend::NoTextBox;
+        case InstanceDecode::Malformed:
+            return InstanceSend::NoAnswer;
+        case InstanceDecode::Incomplete:
+            break;
+        }
+        if (deadline.hasExpired() || socket.state() != QLocalSocket::ConnectedState)
+            return InstanceSend::NoAnswer;
+        socket.waitForReadyRead(remainingMs(deadline));
+    }
+}
+
+bool InstanceClass::AnotherInstance()
+{
+    const QString name = instanceServerName(MainWindowCaption());
+    const QDeadlineTimer deadline(kInstanceConnectTimeout);
+    InstanceMessage activate;
+    activate.kind = InstanceMessage::Kind::Activate;
+
+    for (;;) {
+        auto server = std::make_unique<InstanceServer>(name);
+        switch (server->claim()) {
+        case InstanceServer::Claim::Won:
+            server->setParent(QCoreApplication::instance());
+            server->makeCurrent();
+            server.release(); // owned by the application object
+            return false;
+        case InstanceServer::Claim::Failed:
+            return false;
+        case InstanceServer::Claim::Taken:
+            break;
+        }
+        server.reset();
+
+        // The lock is held by a live process. Once its socket accepts us, it is the running
+        // instance, whatever it answers.
+        if (sendInstanceRequest(name, activate) != InstanceSend::NoServer)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kClaimRetryMs);
+    }
+}
+
+void InstanceClass::AlreadyRunning(const std::string& WindowTitle, const std::string& ClassName,
+                                   const std::string& CommandLine)
+{
+    InstanceMessage request;
+    request.kind = InstanceMessage::Kind::Text;
+    request.className = ClassName;
+    request.text = CommandLine + " ";
+    sendInstanceRequest(instanceServerName(WindowTitle), request);
+}
+
+} // namespace shell

@@ -1,0 +1,154 @@
+#include "shell/startup_class.h"
+
+#include "settings/shred_settings.h"
+#include "shell/command_line.h"
+#include "shell/instance_class.h"
+#include "shell/instance_server.h"
+#include "shell/main_window_caption.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace shell {
+
+namespace {
+
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+
+constexpr float kSplashSeconds = 2.0F;
+constexpr float kMaxSplashSeconds = 60.0F;
+
+std::string upperCase(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+// The last window closing quits the program; the splash closing before the main window shows must
+// not count as that.
+class QuitOnLastWindowClosedOff
+{
+public:
+    QuitOnLastWindowClosedOff() : m_previous(QGuiApplication::quitOnLastWindowClosed())
+    {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+    ~QuitOnLastWindowClosedOff() { QGuiApplication::setQuitOnLastWindowClosed(m_previous); }
+    QuitOnLastWindowClosedOff(const QuitOnLastWindowClosedOff&) = delete;
+    QuitOnLastWindowClosedOff& operator=(const QuitOnLastWindowClosedOff&) = delete;
+
+private:
+    bool m_previous;
+};
+
+} // namespace
+
+StartupClass::~StartupClass()
+{
+    delete m_mainForm.data();
+}
+
+bool StartupClass::bDebugMode() const
+{
+    return kDebugBuild;
+}
+
+float StartupClass::splashSeconds()
+{
+    bool ok = false;
+    const float seconds = qEnvironmentVariable("ORVANE_SPLASH_SECONDS").toFloat(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0.0F || seconds > kMaxSplashSeconds)
+        return kSplashSeconds;
+    return seconds;
+}
+
+void StartupClass::Start()
+{
+    const QuitOnLastWindowClosedOff quitLater;
+    const bool showSplash = m_showInRunTime || !bDebugMode();
+    if (showSplash && m_frmSplashName) {
+        const std::unique_ptr<QWidget> splash(m_frmSplashName());
+        if (splash)
+            splash->show();
+        EnsureSettingsFile();
+        Wait(splashSeconds());
+        if (splash)
+            splash->close();
+    } else {
+        EnsureSettingsFile();
+    }
+
+    if (m_frmMainForm) {
+        delete m_mainForm.data();
+        m_mainForm = m_frmMainForm();
+        if (m_mainForm)
+            m_mainForm->show();
+    }
+}
+
+void StartupClass::Wait(float Seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto wait = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::isfinite(Seconds) ? std::max(Seconds, 0.0F) : 0.0F));
+
+    QCoreApplication::processEvents();
+    for (auto passed = Clock::now() - start; passed < wait; passed = Clock::now() - start) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait - passed);
+        // Sleeps in the event loop until an event comes or the time is up.
+        QEventLoop loop;
+        QTimer::singleShot(left, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+int Main(int argc, char** argv, const StartupWindows& windows)
+{
+    SetCommandLineArgumentText(JoinArguments(argc, argv));
+    const std::string& argumentText = CommandLineArgumentText();
+
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication application(qtArgc, argv);
+
+    // Before anything of this process shows or touches a file.
+    InstanceClass instance;
+    if (instance.AnotherInstance()) {
+        if (!argumentText.empty())
+            instance.AlreadyRunning(MainWindowCaption(), std::string(kHandOverBoxClass),
+                                    argumentText);
+        return 0;
+    }
+
+    SetSettingsFilePath(DefaultSettingsFilePath());
+    if (upperCase(argumentText) == "-RESET")
+        WriteDefaultSettings();
+
+    StartupClass startup;
+    startup.setFrmSplashName(windows.splash);
+    startup.setFrmMainForm(windows.mainForm);
+    startup.setShowInRunTime(true);
+    startup.Start();
+
+    QWidget* mainForm = startup.mainForm();
+    if (mainForm == nullptr)
+        return 0;
+    if (InstanceServer* server = InstanceServer::current())
+        server->attachWindow(mainForm);
+    return QApplication::exec();
+}
+
+} // namespace shell
