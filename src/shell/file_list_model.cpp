@@ -14,7 +14,7 @@ namespace shell {
 
 namespace {
 
-QString local(const std::string& text)
+QString local(std::string_view text)
 {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -56,9 +56,9 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case NameColumn:
-            return local(row.name);
+            return local(row.name());
         case FolderColumn:
-            return local(row.folder);
+            return local(row.folder());
         case SizeColumn:
             return local(row.size);
         default:
@@ -102,14 +102,46 @@ void FileListModel::AddListViewItem(const std::string& Path, const std::string& 
         return;
     const int icon = IsPackage ? kPackageImage : GetFileIconIndex(Path);
     if (bulkInsert()) {
-        m_rows.push_back(Row{Path, NameText, FolderText, SizeText, m_nextSerial++, icon});
+        m_rows.push_back(makeRow(Path, SizeText, FolderText, NameText, icon));
         return;
     }
     const int at = static_cast<int>(m_rows.size());
     beginInsertRows(QModelIndex(), at, at);
-    m_rows.push_back(Row{Path, NameText, FolderText, SizeText, m_nextSerial++, icon});
+    m_rows.push_back(makeRow(Path, SizeText, FolderText, NameText, icon));
     m_published = m_rows.size();
     endInsertRows();
+}
+
+FileListModel::Row FileListModel::makeRow(const std::string& Path, const std::string& SizeText,
+                                          const std::string& FolderText,
+                                          const std::string& NameText, int icon)
+{
+    Row row;
+    row.key = Path;
+    row.size = SizeText;
+    row.icon = icon;
+    row.serial = m_nextSerial++;
+    const bool splits = FolderText.size() + NameText.size() == Path.size() &&
+                        Path.compare(0, FolderText.size(), FolderText) == 0 &&
+                        Path.compare(FolderText.size(), NameText.size(), NameText) == 0;
+    if (splits) {
+        row.folderLength = static_cast<std::uint32_t>(FolderText.size());
+    } else {
+        row.splitsKey = false;
+        row.ownName = NameText;
+        row.ownFolder = FolderText;
+    }
+    return row;
+}
+
+std::string_view FileListModel::Row::name() const
+{
+    return splitsKey ? std::string_view(key).substr(folderLength) : std::string_view(ownName);
+}
+
+std::string_view FileListModel::Row::folder() const
+{
+    return splitsKey ? std::string_view(key).substr(0, folderLength) : std::string_view(ownFolder);
 }
 
 void FileListModel::setBulkInsert(bool on)

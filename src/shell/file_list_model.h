@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -94,13 +95,22 @@ private:
     struct Row
     {
         std::string key;
-        std::string name;
-        std::string folder;
         std::string size;
-        std::uint64_t serial;
-        int icon;
+        // The name and folder texts are the two parts of the key whenever they add up to it, as
+        // the file list passes them; only other texts are stored apart.
+        std::string ownName;
+        std::string ownFolder;
+        std::uint32_t folderLength = 0;
+        bool splitsKey = true;
+        int icon = kNoImage;
+        std::uint64_t serial = 0;
+
+        std::string_view name() const;
+        std::string_view folder() const;
     };
 
+    Row makeRow(const std::string& Path, const std::string& SizeText, const std::string& FolderText,
+                const std::string& NameText, int icon);
     void publishWaitingRows();
     QPixmap iconImage(const std::string& Path) const;
     static QPixmap packageImage();

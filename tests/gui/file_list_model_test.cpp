@@ -103,6 +103,13 @@ TEST_F(FileListModelTest, ShowsNameFolderAndSizeUnderTheirHeaders)
     // A key that is present already is not added twice.
     model.AddListViewItem(path, "", "", "", false);
     EXPECT_EQ(model.rowCount(), 2);
+
+    // Texts that are not the two parts of the key are shown as given.
+    model.AddListViewItem("/k/e/y", "5 Bytes", "Some folder", "Some name", false);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(text(2, FileListModel::NameColumn), "Some name");
+    EXPECT_EQ(text(2, FileListModel::FolderColumn), "Some folder");
+    EXPECT_EQ(text(2, FileListModel::SizeColumn), "5 Bytes");
 }
 
 TEST_F(FileListModelTest, AsksForAnIconOncePerFileType)
@@ -194,4 +201,39 @@ TEST_F(FileListModelTest, RemovesTheSelectedRowsAndTheirEntries)
     // The keys are free again.
     EXPECT_TRUE(list.AddFileToList(paths[2]));
     EXPECT_EQ(model.rowCount(), 1);
+}
+
+TEST_F(FileListModelTest, ABulkInsertReachesTheViewsInOnePiece)
+{
+    const std::string first = file("first");
+    list.AddFileToList(first);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+
+    model.setBulkInsert(true);
+    model.setBulkInsert(true);
+    std::vector<std::string> paths;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        paths.push_back(file(name));
+        list.AddFileToList(paths.back());
+    }
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(inserted.count(), 0);
+    // A waiting row can go before the views ever see it; published rows go as usual.
+    list.RemoveListItem(paths[1]);
+    list.RemoveListItem(first);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.rowOfKey(paths[2]), 1);
+
+    model.setBulkInsert(false);
+    EXPECT_EQ(inserted.count(), 0); // still inside the outer bulk
+    model.setBulkInsert(false);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 2);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.keyAt(0), paths[0]);
+    EXPECT_EQ(model.keyAt(2), paths[3]);
+    EXPECT_EQ(text(2, FileListModel::NameColumn), "d");
 }
