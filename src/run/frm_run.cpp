@@ -1,0 +1,424 @@
+#include "run/frm_run.h"
+
+#include "controls/form_helpers.h"
+#include "controls/segmented_progress_bar.h"
+#include "controls/theme.h"
+#include "controls/themed_button.h"
+#include "controls/themed_pictures.h"
+#include "shell/dialogs.h"
+#include "shell/file_list.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMetaObject>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace run {
+
+namespace {
+
+constexpr int kWidth = 440;
+constexpr int kHeight = 270;
+constexpr int kMargin = 18;
+constexpr int kButtonGap = 8;
+constexpr int kBarHeight = 20;
+// While one file is overwritten the window gets a paint pass at most this often.
+constexpr qint64 kPaintPassIntervalMs = 30;
+
+const QString kConfirmText =
+    QStringLiteral("It's NOT possible to recover the files after you have shredded them.\n"
+                   "Are you sure you want to shred these files?");
+
+QString fromBytes(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void setInk(QWidget* widget, QRgb colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour));
+    widget->setPalette(palette);
+}
+
+void scaleFont(QWidget* widget, qreal factor, bool bold)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(font.pointSizeF() * factor);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+} // namespace
+
+Frm_Run::Frm_Run(shell::FileList& list, QWidget* mainListView, QWidget* parent)
+    : QDialog(parent), m_run(list, *this), m_mainListView(mainListView)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowIcon(controls::themedIcon(QStringLiteral("ORVANE")));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin - 4);
+    layout->setSpacing(6);
+    createProgressArea();
+    createSummary();
+    createButtons();
+
+    layout->addWidget(m_label1);
+    layout->addWidget(m_totalBar);
+    layout->addSpacing(10);
+    layout->addWidget(m_label2);
+    layout->addWidget(m_currentBar);
+    layout->addWidget(m_label3);
+    layout->addWidget(m_summary);
+    layout->addStretch(1);
+    layout->addWidget(m_buttonStrip);
+
+    // What the window shows before the run is told it opened.
+    m_statusText = QStringLiteral("Ready to start shredding.");
+    showStatusText();
+    showState(RunState::Ready);
+
+    controls::SetupFormWindow(this, true, kWidth, kHeight, QStringLiteral("Shredding"));
+    setFixedSize(size());
+    controls::ApplyFormFont(this);
+}
+
+QLabel* Frm_Run::createLabel(const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+void Frm_Run::createProgressArea()
+{
+    m_label1 = createLabel("Label1", QStringLiteral("Overall Progress"));
+    m_label2 = createLabel("Label2", QStringLiteral("Current Progress"));
+    for (QLabel* heading : {m_label1, m_label2}) {
+        scaleFont(heading, 1.1, true);
+        setInk(heading, controls::theme::kAccentDark);
+    }
+
+    m_totalBar = new controls::SegmentedProgressBar(this);
+    m_totalBar->setObjectName(QStringLiteral("TotalBar"));
+    m_currentBar = new controls::SegmentedProgressBar(this);
+    m_currentBar->setObjectName(QStringLiteral("CurrentBar"));
+    for (controls::SegmentedProgressBar* bar : {m_totalBar, m_currentBar}) {
+        bar->setFixedHeight(kBarHeight);
+        bar->setMaximum(0);
+    }
+
+    m_label3 = createLabel("Label3", QString());
+    m_label3->setTextFormat(Qt::PlainText);
+    setInk(m_label3, controls::theme::kMutedInk);
+    // Long paths are shortened in the middle; the label's width follows the window, not the text.
+    m_label3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_label3->installEventFilter(this);
+}
+
+void Frm_Run::createSummary()
+{
+    m_summary = new QWidget(this);
+    auto* grid = new QGridLayout(m_summary);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(5);
+    grid->setColumnStretch(1, 1);
+
+    QLabel* label4 = createLabel("Label4", QStringLiteral("Here is an summary of the shredding"));
+    label4->setParent(m_summary);
+    grid->addWidget(label4, 0, 0, 1, 2);
+    grid->setRowMinimumHeight(1, 4);
+
+    struct Row
+    {
+        const char* caption;
+        QString captionText;
+        const char* value;
+        QLabel** member;
+    };
+    const Row rows[] = {
+        {"Label5", QStringLiteral("Shredded files :"), "Label8", &m_label8},
+        {"Label6", QStringLiteral("Total file size :"), "Label9", &m_label9},
+        {"Label7", QStringLiteral("Time used :"), "Label10", &m_label10},
+        {"Label11", QStringLiteral("Deleted folders :"), "Label12", &m_label12},
+        {"Label13", QStringLiteral("Error(s)"), "Label14", &m_label14},
+    };
+    int row = 2;
+    for (const Row& r : rows) {
+        QLabel* caption = createLabel(r.caption, r.captionText);
+        caption->setParent(m_summary);
+        setInk(caption, controls::theme::kMutedInk);
+        QLabel* value = createLabel(r.value, QString());
+        value->setParent(m_summary);
+        scaleFont(value, 1.0, true);
+        setInk(value, controls::theme::kInk);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(value, row, 1);
+        *r.member = value;
+        ++row;
+    }
+    m_label12->setText(QStringLiteral("0"));
+    m_label14->setText(QStringLiteral("0"));
+    m_summary->hide();
+}
+
+void Frm_Run::createButtons()
+{
+    // The buttons stand at fixed places inside this strip: Button2 moves onto Button1's place
+    // while the run goes and when it is finished.
+    m_buttonStrip = new QWidget(this);
+    m_button1 = new controls::ThemedButton(QStringLiteral("Cancel"), m_buttonStrip);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_button2 = new controls::ThemedButton(QStringLiteral("Start"), m_buttonStrip);
+    m_button2->setObjectName(QStringLiteral("Button2"));
+    m_button2->setPrimary(true);
+    m_button2->setDefault(true);
+    m_button1->setAutoDefault(false);
+    m_buttonStrip->setFixedHeight(m_button2->sizeHint().height());
+    m_buttonStrip->installEventFilter(this);
+
+    connect(m_button1, &QPushButton::clicked, this, &Frm_Run::Button1_Click);
+    connect(m_button2, &QPushButton::clicked, this, &Frm_Run::Button2_Click);
+}
+
+void Frm_Run::placeButtons()
+{
+    // One width for every caption the buttons take, so that moving Button2 never resizes it.
+    const QFontMetrics metrics = m_button2->fontMetrics();
+    int width = std::max(m_button1->sizeHint().width(), m_button2->sizeHint().width());
+    for (const char* caption : {"Start", "Cancel", "Pause", "Continue", "Close"})
+        width = std::max(width, metrics.horizontalAdvance(QString::fromLatin1(caption)) + 28);
+    width = std::max(width, 90);
+    const int height = m_buttonStrip->height();
+    const int right = m_buttonStrip->width();
+    const QRect button2Home(right - width, 0, width, height);
+    const QRect button1Home(button2Home.left() - kButtonGap - width, 0, width, height);
+    m_button1->setGeometry(button1Home);
+    m_button2->setGeometry(m_button2AtButton1 ? button1Home : button2Home);
+}
+
+void Frm_Run::showStatusText()
+{
+    const int width = m_label3->contentsRect().width();
+    const QString shown =
+        width > 0 ? m_label3->fontMetrics().elidedText(m_statusText, Qt::ElideMiddle, width)
+                  : m_statusText;
+    m_label3->setText(shown);
+    m_label3->setToolTip(shown == m_statusText ? QString() : m_statusText);
+}
+
+bool Frm_Run::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_buttonStrip)
+            placeButtons();
+        else if (watched == m_label3)
+            showStatusText();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Frm_Run::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Queued, so that the window is on the screen before an automatic start runs.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_closing)
+                return;
+            m_runOpened = true;
+            m_run.windowOpened();
+            emit opened();
+        },
+        Qt::QueuedConnection);
+}
+
+void Frm_Run::Button1_Click()
+{
+    if (!m_runOpened)
+        return;
+    if (m_insideOverwrite) {
+        m_deferredClose = true;
+        return;
+    }
+    m_run.Button1Click();
+}
+
+void Frm_Run::Button2_Click()
+{
+    if (!m_runOpened)
+        return;
+    if (m_insideOverwrite) {
+        m_deferredButton2 = true;
+        return;
+    }
+    m_run.Button2Click();
+}
+
+void Frm_Run::requestClose()
+{
+    if (m_insideOverwrite) {
+        m_deferredClose = true;
+        return;
+    }
+    m_run.closeRequested();
+}
+
+// While the loop runs the run stops after the current file and then closes the window; in the
+// other states the frame's close is the left button.
+void Frm_Run::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    requestClose();
+}
+
+void Frm_Run::reject()
+{
+    if (m_closing) {
+        QDialog::reject();
+        return;
+    }
+    requestClose();
+}
+
+void Frm_Run::replayDeferredClicks()
+{
+    if (m_deferredClose) {
+        m_deferredClose = false;
+        m_run.closeRequested();
+    }
+    if (m_deferredButton2) {
+        m_deferredButton2 = false;
+        m_run.Button2Click();
+    }
+}
+
+void Frm_Run::setStatusText(const std::string& text)
+{
+    m_statusText = fromBytes(text);
+    showStatusText();
+    m_label3->repaint();
+}
+
+void Frm_Run::setCurrentMax(std::int32_t max)
+{
+    m_currentBar->setMaximum(max);
+}
+
+void Frm_Run::setCurrentValue(std::int32_t value)
+{
+    m_insideOverwrite = true;
+    const int before = m_currentBar->filledSegments();
+    m_currentBar->setValue(value);
+    if (m_currentBar->filledSegments() != before)
+        m_currentBar->repaint();
+    // The rest of the window (an uncovered part, the status text) gets painted now and then, but
+    // no input is handled: Pause and Cancel act between files.
+    if (!m_lastPaintPass.isValid() || m_lastPaintPass.elapsed() >= kPaintPassIntervalMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_lastPaintPass.start();
+    }
+    m_insideOverwrite = false;
+}
+
+void Frm_Run::setTotalMax(std::int32_t max)
+{
+    m_totalBar->setMaximum(max);
+}
+
+void Frm_Run::setTotalValue(std::int32_t value)
+{
+    m_totalBar->setValue(value);
+}
+
+void Frm_Run::showState(RunState state)
+{
+    switch (state) {
+    case RunState::Ready:
+        m_button2->setText(QStringLiteral("Start"));
+        m_button1->setText(QStringLiteral("Cancel"));
+        m_button1->show();
+        m_button2AtButton1 = false;
+        break;
+    case RunState::Running:
+        m_button2->setText(QStringLiteral("Pause"));
+        m_button1->hide();
+        m_button2AtButton1 = true;
+        break;
+    case RunState::Paused:
+        m_button2->setText(QStringLiteral("Continue"));
+        m_button1->setText(QStringLiteral("Cancel"));
+        m_button1->show();
+        m_button2AtButton1 = false;
+        break;
+    case RunState::Finished:
+        m_button2->setText(QStringLiteral("Close"));
+        m_button1->hide();
+        m_button2AtButton1 = true;
+        ShowFinishScreen();
+        break;
+    case RunState::Declined:
+        return;
+    }
+    placeButtons();
+}
+
+void Frm_Run::ShowFinishScreen()
+{
+    m_totalBar->hide();
+    m_label2->hide();
+    m_label3->hide();
+    m_currentBar->hide();
+    m_label1->setText(QStringLiteral("Shredding Complete"));
+    m_label8->setText(QString::number(m_run.shreddedFiles(), 'f', 0));
+    m_label9->setText(fromBytes(shell::FormatFileSize(m_run.totalSize())));
+    m_label10->setText(fromBytes(m_run.CalculateTime()));
+    m_label12->setText(QString::number(m_run.deletedFolders()));
+    m_label14->setText(QString::number(m_run.errors()));
+    m_summary->show();
+}
+
+void Frm_Run::yield()
+{
+    replayDeferredClicks();
+    QCoreApplication::processEvents();
+    m_lastPaintPass.start();
+}
+
+bool Frm_Run::confirmShredding()
+{
+    return shell::Dialogs().showMessage(this, kConfirmText, shell::DialogSeam::Icon::Critical,
+                                        shell::DialogSeam::Buttons::OkCancel) ==
+           shell::DialogSeam::Answer::Ok;
+}
+
+void Frm_Run::closeWindow()
+{
+    m_closing = true;
+    done(m_run.state() == RunState::Finished ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void Frm_Run::lockList(bool locked)
+{
+    if (m_mainListView != nullptr)
+        m_mainListView->setUpdatesEnabled(!locked);
+}
+
+} // namespace run
