@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using testing_support::listNames;
 using testing_support::readBytes;
 using testing_support::TempDir;
@@ -18,6 +20,7 @@ struct AttributeCase
 {
     const char* name;
     DWORD attributes;
+    friend void PrintTo(const AttributeCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class FileShredderAttributesWin32 : public ::testing::TestWithParam<AttributeCase>

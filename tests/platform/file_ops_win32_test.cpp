@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using testing_support::listNames;
 using testing_support::readBytes;
 using testing_support::TempDir;
@@ -22,6 +24,7 @@ struct AttributeCase
 {
     const char* name;
     DWORD attributes;
+    friend void PrintTo(const AttributeCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class NormalAttributesWin32 : public ::testing::TestWithParam<AttributeCase>
