@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -25,6 +26,11 @@ char upperAscii(char c)
 }
 
 } // namespace
+
+void useLocaleDecimalSeparator()
+{
+    setDecimalSeparator(QLocale().decimalPoint().toLocal8Bit().toStdString());
+}
 
 FileListModel::FileListModel(QObject* parent)
     : QAbstractTableModel(parent), m_systemIcons(std::make_unique<QFileIconProvider>()),

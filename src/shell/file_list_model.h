@@ -23,6 +23,10 @@ class QItemSelectionModel;
 
 namespace shell {
 
+// Makes FormatFileSize write the decimal separator of the default QLocale (the user's, unless a
+// program set another). The main window calls it once at start-up.
+void useLocaleDecimalSeparator();
+
 class FileListModel final : public QAbstractTableModel, public FileListRows
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QFileIconProvider>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -236,4 +237,17 @@ TEST_F(FileListModelTest, ABulkInsertReachesTheViewsInOnePiece)
     EXPECT_EQ(model.keyAt(0), paths[0]);
     EXPECT_EQ(model.keyAt(2), paths[3]);
     EXPECT_EQ(text(2, FileListModel::NameColumn), "d");
+}
+
+TEST(FileListLocale, SizeTextsTakeTheLocalesDecimalSeparator)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    shell::useLocaleDecimalSeparator();
+    EXPECT_EQ(shell::FormatFileSize(1536), "1,54 KB");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    shell::useLocaleDecimalSeparator();
+    EXPECT_EQ(shell::FormatFileSize(1536), "1.54 KB");
+    QLocale::setDefault(before);
+    shell::setDecimalSeparator(".");
 }

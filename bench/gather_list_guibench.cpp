@@ -1,0 +1,226 @@
+// Times adding a large folder to the shredding list, the way the main window does it, against
+// `find DIR -type f` on the same tree, in one run.
+//
+//   orvane_gather_list_guibench [files] [folders] [--model-only] [--tree DIR] [--no-events]
+//
+// Default 100000 files in 1000 folders. The tree is made under the system's temporary folder and
+// removed at the end; with --tree it is made in DIR when DIR does not exist yet, and kept. The
+// folder search reports into FileList::AddFileToList and AddFolderEntry, which fill the Qt row
+// model; the yield and every event handler process the pending window events, on the offscreen
+// platform. The model is shown in a table view whose redrawing is suspended and whose rows arrive
+// in one bulk insertion, as the main window does (--model-only leaves the view out; --no-events
+// skips the event processing, to show its share). Prints wall and processor times, their ratios
+// and the peak memory of the process.
+
+#include "gather/folder_recursion.h"
+#include "shell/file_list.h"
+#include "shell/file_list_model.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double secondsOf(auto&& action)
+{
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor time (user + system) of this process, or of its finished children.
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    ::getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double peakMiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void makeTree(const fs::path& root, long files, long folders)
+{
+    static const char* const kExtensions[] = {".txt", ".dat", ".log", ".jpg", ".doc"};
+    char name[64];
+    for (long folder = 0; folder < folders; ++folder) {
+        std::snprintf(name, sizeof name, "folder%04ld", folder);
+        const fs::path dir = root / name;
+        fs::create_directory(dir);
+        const long first = files * folder / folders;
+        const long last = files * (folder + 1) / folders;
+        for (long file = first; file < last; ++file) {
+            std::snprintf(name, sizeof name, "file%06ld%s", file, kExtensions[file % 5]);
+            std::ofstream(dir / name) << file;
+        }
+    }
+}
+
+// With --no-events the yields do nothing, to show what the event processing costs.
+bool g_processEvents = true;
+
+void yieldToWindows()
+{
+    if (g_processEvents)
+        QCoreApplication::processEvents();
+}
+
+// The main window's handlers: add to the list, then process the pending window events.
+class ListFiller final : public gather::FolderRecursionEvents
+{
+public:
+    explicit ListFiller(shell::FileList& list) : m_list(list) {}
+    void FileFound(std::string& FileName) override
+    {
+        m_list.AddFileToList(FileName, false);
+        yieldToWindows();
+    }
+    void PathFound(std::string& Path) override
+    {
+        m_list.AddFolderEntry(Path);
+        yieldToWindows();
+    }
+    void SearchPath(std::string&) override { yieldToWindows(); }
+    void PathStart() override { yieldToWindows(); }
+    void FileStart() override { yieldToWindows(); }
+
+private:
+    shell::FileList& m_list;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    long files = 100000;
+    long folders = 1000;
+    bool withView = true;
+    std::string tree;
+    int number = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--model-only")
+            withView = false;
+        else if (arg == "--no-events")
+            g_processEvents = false;
+        else if (arg == "--tree" && i + 1 < argc)
+            tree = argv[++i];
+        else if (number++ == 0)
+            files = std::atol(argv[i]);
+        else
+            folders = std::atol(argv[i]);
+    }
+    if (files <= 0 || folders <= 0) {
+        std::fprintf(stderr,
+                     "usage: %s [files] [folders] [--model-only] [--tree DIR] [--no-events]\n",
+                     argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+
+    const bool keep = !tree.empty();
+    const fs::path root =
+        keep ? fs::path(tree)
+             : fs::temp_directory_path() / ("orvane-gather-bench-" + std::to_string(::getpid()));
+    if (!fs::exists(root)) {
+        fs::create_directories(root);
+        std::printf("making %ld files in %ld folders under %s\n", files, folders, root.c_str());
+        makeTree(root, files, folders);
+    }
+
+    const std::string find = "find '" + root.string() + "' -type f > /dev/null";
+    // The first find warms the file system's caches for both.
+    if (std::system(find.c_str()) != 0)
+        return 2;
+    const double findCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    const double findSeconds = secondsOf([&] {
+        if (std::system(find.c_str()) != 0)
+            std::exit(2);
+    });
+    const double findCpu = cpuSeconds(RUSAGE_CHILDREN) - findCpuBefore;
+
+    // The search alone, with the yields but no list, shows where the time goes.
+    long reported = 0;
+    const double searchSeconds = secondsOf([&] {
+        struct Counter final : gather::FolderRecursionEvents
+        {
+            long* count;
+            void FileFound(std::string&) override { ++*count; }
+        } counter;
+        counter.count = &reported;
+        gather::FolderRecursion search(&counter);
+        search.setYield(yieldToWindows);
+        std::string path = root.string();
+        search.StartSearch(path, true);
+    });
+
+    shell::FileListModel model;
+    shell::FileList list(&model);
+    QTableView view;
+    if (withView) {
+        view.setModel(&model);
+        view.verticalHeader()->hide();
+        view.resize(800, 600);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+
+    const double oursCpuBefore = cpuSeconds(RUSAGE_SELF);
+    const double oursSeconds = secondsOf([&] {
+        // As the main window's folder add: redrawing suspended, rows inserted in one piece.
+        if (withView)
+            view.setUpdatesEnabled(false);
+        model.setBulkInsert(true);
+        ListFiller filler(list);
+        gather::FolderRecursion search(&filler);
+        search.setYield(yieldToWindows);
+        std::string path = root.string();
+        search.StartSearch(path, true);
+        list.AddFolderEntry(root.string());
+        model.setBulkInsert(false);
+        if (withView)
+            view.setUpdatesEnabled(true);
+        QCoreApplication::processEvents();
+    });
+    const double oursCpu = cpuSeconds(RUSAGE_SELF) - oursCpuBefore;
+
+    std::printf("rows %d, entries %d, items %d, total %s\n", model.rowCount(),
+                list.Entries().Count(), list.ItemCount(),
+                shell::FormatFileSize(list.TotalSize()).c_str());
+    std::printf(
+        "                  wall       processor (the shared machine's noise shows in wall)\n");
+    std::printf("find -type f   %8.3f s  %8.3f s\n", findSeconds, findCpu);
+    std::printf("search alone   %8.3f s   (%ld files, yields included)\n", searchSeconds, reported);
+    std::printf("ours%s %8.3f s  %8.3f s\n", withView ? " (view)" : "       ", oursSeconds,
+                oursCpu);
+    std::printf("ratio          %8.1f    %8.1f     (goal <= 20)\n", oursSeconds / findSeconds,
+                oursCpu / findCpu);
+    std::printf("peak memory    %8.1f MiB (goal <= 250)\n", peakMiB());
+
+    if (!keep) {
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+    return 0;
+}
