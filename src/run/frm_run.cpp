@@ -25,7 +25,7 @@ namespace run {
 namespace {
 
 constexpr int kWidth = 440;
-constexpr int kHeight = 270;
+constexpr int kHeight = 232;
 constexpr int kMargin = 18;
 constexpr int kButtonGap = 8;
 constexpr int kBarHeight = 20;
@@ -86,9 +86,10 @@ Frm_Run::Frm_Run(shell::FileList& list, QWidget* mainListView, QWidget* parent)
     showStatusText();
     showState(RunState::Ready);
 
-    controls::SetupFormWindow(this, true, kWidth, kHeight, QStringLiteral("Shredding"));
-    setFixedSize(size());
     controls::ApplyFormFont(this);
+    controls::SetupFormWindow(this, true, kWidth, kHeight, QStringLiteral("Shredding"));
+    // A wider substitute for the form font must not squeeze the controls.
+    setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
 QLabel* Frm_Run::createLabel(const char* name, const QString& text)

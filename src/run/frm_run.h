@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 
 class QLabel;
@@ -79,7 +80,7 @@ private:
     void replayDeferredClicks();
 
     ShredRun m_run;
-    QWidget* m_mainListView = nullptr;
+    QPointer<QWidget> m_mainListView;
 
     controls::SegmentedProgressBar* m_currentBar = nullptr;
     controls::SegmentedProgressBar* m_totalBar = nullptr;
