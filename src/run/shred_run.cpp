@@ -1,0 +1,284 @@
+#include "run/shred_run.h"
+
+#include "engine/file_shredder.h"
+#include "gather/file_collection.h"
+#include "platform/file_ops.h"
+#include "settings/shred_settings.h"
+#include "shell/file_list.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace run {
+
+namespace {
+
+constexpr std::int32_t kPercentMax = 100;
+// The first value of the current file's bar, before the engine reports.
+constexpr std::int32_t kFileStartValue = 1;
+constexpr const char* kReadyText = "Ready to start shredding.";
+constexpr const char* kAnalyzingPackageText = "Analyzing package";
+
+} // namespace
+
+ShredRun::ShredRun(shell::FileList& list, ShredRunView& view) : m_list(list), m_view(view) {}
+
+void ShredRun::windowOpened()
+{
+    m_state = RunState::Ready;
+    m_deletedFolders = 0;
+    m_totalSize = 0;
+    m_view.setCurrentValue(0);
+    m_view.setTotalValue(0);
+    m_view.setStatusText(kReadyText);
+    UpdateScreen();
+    // Start pressed by hand during the first yield already began the run.
+    if (m_autoStart && m_state == RunState::Ready)
+        Button2Click();
+}
+
+void ShredRun::UpdateScreen()
+{
+    if (m_state != RunState::Declined)
+        m_view.showState(m_state);
+    m_view.yield();
+}
+
+void ShredRun::Button1Click()
+{
+    // Cancel is visible while paused during the folder pass, with the loop still on the stack:
+    // it then ends after the current entry.
+    if (m_loopRunning) {
+        m_closeAfterEntry = true;
+        return;
+    }
+    finishClose();
+}
+
+void ShredRun::Button2Click()
+{
+    if (m_closed)
+        return;
+    switch (m_state) {
+    case RunState::Ready:
+        start();
+        break;
+    case RunState::Running:
+        // The loop sees this before its next file entry.
+        m_state = RunState::Paused;
+        UpdateScreen();
+        break;
+    case RunState::Paused:
+        if (m_loopRunning) {
+            // Pause was pressed during the folder pass, which completes anyway.
+            m_state = RunState::Running;
+            UpdateScreen();
+            break;
+        }
+        m_state = RunState::Running;
+        UpdateScreen();
+        RunningShredder();
+        break;
+    case RunState::Finished:
+        Button1Click();
+        break;
+    case RunState::Declined:
+        break;
+    }
+}
+
+void ShredRun::closeRequested()
+{
+    Button1Click();
+}
+
+void ShredRun::start()
+{
+    m_state = RunState::Running;
+    if (CurrentSettings.SHREDCONFIRM && !m_view.confirmShredding())
+        m_state = RunState::Declined;
+    m_startTime = Clock::now();
+    UpdateScreen();
+    m_shreddedFiles = 0;
+    RecalculateMax();
+    m_view.setTotalValue(0);
+    if (m_state == RunState::Declined) {
+        m_closed = true;
+        m_view.closeWindow();
+        return;
+    }
+    m_started = true;
+    RunningShredder();
+}
+
+bool ShredRun::stopRequested() const
+{
+    return m_closeAfterEntry;
+}
+
+// Closing after a run began: the list's totals are recounted first, so that the status bar never
+// shows entries that a paused or stopped run already removed.
+void ShredRun::finishClose()
+{
+    if (m_started)
+        m_list.RecountFileList();
+    m_closed = true;
+    m_view.closeWindow();
+}
+
+void ShredRun::RunningShredder()
+{
+    // UpdateScreen yields before the loop is on the stack (at Start and at Continue); a close
+    // that came in there has already closed the window.
+    if (m_closed)
+        return;
+    m_loopRunning = true;
+    m_view.lockList(true);
+
+    PassEnd end = PassEnd::Restart;
+    while (end == PassEnd::Restart)
+        end = filePass();
+    const bool completed = end == PassEnd::Completed && folderPass();
+
+    m_loopRunning = false;
+    if (!completed) {
+        m_view.lockList(false);
+        if (stopRequested())
+            finishClose();
+        return;
+    }
+    m_state = RunState::Finished;
+    UpdateScreen();
+    m_list.RecountFileList();
+    m_view.lockList(false);
+    if (stopRequested())
+        finishClose();
+}
+
+ShredRun::PassEnd ShredRun::filePass()
+{
+    m_errors = 0;
+    gather::FileCollection& entries = m_list.Entries();
+    for (const auto& entry : entries) {
+        if (entry->ListType() != gather::ValueClass::kFileEntry)
+            continue;
+        if (m_state == RunState::Paused || stopRequested())
+            return PassEnd::Stopped;
+
+        const std::string fileName = entry->FileName();
+        m_view.setStatusText(fileName);
+        m_view.setCurrentMax(kPercentMax);
+        m_view.setCurrentValue(kFileStartValue);
+        const double size = shell::SafeFileLength(fileName);
+
+        if (entry->IsPackage()) {
+            m_view.setStatusText(kAnalyzingPackageText);
+            if (m_packageExpander)
+                m_packageExpander->expandPackage(fileName, entries);
+            if (entries.Contains(fileName))
+                entries.Remove(fileName);
+            RemoveFromList(fileName);
+            RecalculateMax();
+            return PassEnd::Restart;
+        }
+
+        // The shredder may rename the file; the entry keeps the path it was listed under.
+        std::string path = fileName;
+        if (engine::FileShredder(path, this)) {
+            m_totalSize += size;
+            ListViewAction(fileName);
+            m_shreddedFiles += 1;
+        } else {
+            m_errors += 1;
+        }
+        m_view.setTotalValue(static_cast<std::int32_t>(m_shreddedFiles));
+        m_view.yield();
+    }
+    return PassEnd::Completed;
+}
+
+bool ShredRun::folderPass()
+{
+    for (const auto& entry : m_list.Entries()) {
+        if (entry->ListType() != gather::ValueClass::kFolderEntry)
+            continue;
+        if (stopRequested())
+            return false;
+        const std::string fileName = entry->FileName();
+        m_view.setStatusText(fileName);
+        if (!CurrentSettings.ANALYZEMODE) {
+            if (RemoveFolder(fileName)) {
+                ListViewAction(fileName);
+                m_deletedFolders += 1;
+            } else {
+                m_errors += 1;
+            }
+        }
+        m_view.setTotalValue(static_cast<std::int32_t>(m_shreddedFiles));
+        m_view.yield();
+    }
+    return true;
+}
+
+std::string ShredRun::CalculateTime() const
+{
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - m_startTime);
+    return CalculateTime(elapsed.count());
+}
+
+std::string ShredRun::CalculateTime(std::int64_t seconds)
+{
+    // Hours are a 16-bit value; past that the time cannot be shown.
+    if (seconds < 0 || seconds / 3600 > std::numeric_limits<std::int16_t>::max())
+        return "Error";
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}
+
+void ShredRun::RecalculateMax()
+{
+    m_view.setTotalMax(m_list.Entries().Count() - 1);
+}
+
+void ShredRun::ListViewAction(const std::string& Path)
+{
+    const ShredSettings& settings = CurrentSettings;
+    const bool leaves = settings.REMOVEFILES || settings.ERASEFILE;
+    if (!leaves)
+        return;
+    if (m_list.Entries().Contains(Path))
+        m_list.Entries().Remove(Path);
+    // In analyze mode the entry leaves the run but its row stays for the user to see.
+    if (!settings.ANALYZEMODE)
+        RemoveFromList(Path);
+}
+
+void ShredRun::RemoveFromList(const std::string& Path)
+{
+    m_list.RemoveListItem(Path);
+}
+
+bool ShredRun::RemoveFolder(const std::string& Path)
+{
+    return platform::removeEmptyDirectory(Path);
+}
+
+void ShredRun::ProgressBarMax(std::int32_t& Max)
+{
+    m_view.setCurrentMax(Max);
+}
+
+void ShredRun::ProgressBarValue(std::int32_t& Value)
+{
+    m_view.setCurrentValue(Value);
+}
+
+void ShredRun::ProgressFinished(std::string& FileName)
+{
+    static_cast<void>(FileName);
+}
+
+} // namespace run

@@ -1,0 +1,148 @@
+#pragma once
+
+// The shred run: the logic of the run window. It walks the main list's own FileCollection, first
+// every file entry through the file shredder, then every folder entry, with pause, continue,
+// cancel and a closing summary. The window (Frm_Run) shows what this object tells it through
+// ShredRunView and forwards its buttons here; nothing of the run's rules lives in the window.
+
+#include "engine/shred_class.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace gather {
+class FileCollection;
+class ValueClass;
+} // namespace gather
+
+namespace shell {
+class FileList;
+}
+
+namespace run {
+
+enum class RunState : std::int32_t
+{
+    Ready = 0,
+    Running = 1,
+    Paused = 2,
+    Finished = 3,
+    Declined = 99,
+};
+
+// What the run needs of its window.
+class ShredRunView
+{
+public:
+    virtual ~ShredRunView() = default;
+    // The status label; shown and painted at once.
+    virtual void setStatusText(const std::string& text) = 0;
+    virtual void setCurrentMax(std::int32_t max) = 0;
+    // Called from inside the overwrite of one file: paint the bar at once.
+    virtual void setCurrentValue(std::int32_t value) = 0;
+    virtual void setTotalMax(std::int32_t max) = 0;
+    virtual void setTotalValue(std::int32_t value) = 0;
+    // The buttons of a state (captions, positions, visibility); Finished also shows the summary.
+    virtual void showState(RunState state) = 0;
+    // Lets pending window events run (button clicks among them).
+    virtual void yield() = 0;
+    // The confirmation question; true when the user answered OK.
+    virtual bool confirmShredding() = 0;
+    // Closes the window; the run does nothing more afterwards.
+    virtual void closeWindow() = 0;
+    // Suspends (true) or resumes (false) repainting of the main window's list.
+    virtual void lockList(bool locked) { static_cast<void>(locked); }
+};
+
+// The branch of the file pass for package entries: appends the package's files to the entries.
+class PackageExpander
+{
+public:
+    virtual ~PackageExpander() = default;
+    virtual void expandPackage(const std::string& packagePath, gather::FileCollection& entries) = 0;
+};
+
+class ShredRun final : public engine::ShredClassEvents
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    ShredRun(shell::FileList& list, ShredRunView& view);
+
+    RunState state() const { return m_state; }
+
+    // Set by the main window before the window opens: start as soon as the window is shown.
+    bool AutoStart() const { return m_autoStart; }
+    void setAutoStart(bool autoStart) { m_autoStart = autoStart; }
+
+    // The window opened: initial texts and buttons; starts at once when AutoStart is set.
+    void windowOpened();
+    // The left button (Cancel, or hidden): closes; nothing more is shredded.
+    void Button1Click();
+    // The right button: Start, Pause, Continue or Close by state.
+    void Button2Click();
+    // The window's frame was closed. While the loop runs, the run stops after the current entry
+    // and then closes; in every other state this is the left button.
+    void closeRequested();
+
+    // The loop: the file pass, then the folder pass, then the summary.
+    void RunningShredder();
+    // Time since Start as hours:minutes:seconds ("00" formats).
+    std::string CalculateTime() const;
+    static std::string CalculateTime(std::int64_t seconds);
+    // TotalBar's maximum: the number of entries minus one.
+    void RecalculateMax();
+    // After a file or folder entry was dealt with: the entry (and, unless in analyze mode, its
+    // row) leaves the list when REMOVEFILES or ERASEFILE is set.
+    void ListViewAction(const std::string& Path);
+    void RemoveFromList(const std::string& Path);
+    // Removes an empty folder; false for anything else.
+    static bool RemoveFolder(const std::string& Path);
+
+    void setPackageExpander(PackageExpander* expander) { m_packageExpander = expander; }
+
+    // The summary.
+    double shreddedFiles() const { return m_shreddedFiles; }
+    double totalSize() const { return m_totalSize; }
+    std::int32_t deletedFolders() const { return m_deletedFolders; }
+    std::int32_t errors() const { return m_errors; }
+
+    // The overwrite engine's events drive the current file's bar.
+    void ProgressBarMax(std::int32_t& Max) override;
+    void ProgressBarValue(std::int32_t& Value) override;
+    void ProgressFinished(std::string& FileName) override;
+
+private:
+    void UpdateScreen();
+    void start();
+    // One pass over the file entries; false when it was left for a pause or a close.
+    enum class PassEnd
+    {
+        Completed,
+        Restart,
+        Stopped,
+    };
+    PassEnd filePass();
+    bool folderPass();
+    void finishClose();
+    bool stopRequested() const;
+
+    shell::FileList& m_list;
+    ShredRunView& m_view;
+    PackageExpander* m_packageExpander = nullptr;
+    RunState m_state = RunState::Ready;
+    bool m_autoStart = false;
+    bool m_closeAfterEntry = false;
+    bool m_loopRunning = false;
+    bool m_started = false;
+    // The window was closed: nothing more is started or shredded.
+    bool m_closed = false;
+    double m_shreddedFiles = 0;
+    double m_totalSize = 0;
+    std::int32_t m_deletedFolders = 0;
+    std::int32_t m_errors = 0;
+    Clock::time_point m_startTime{};
+};
+
+} // namespace run

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "run/shred_run.h"
+#include "shell/file_list.h"
+#include "support/settings_fixture.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// The rows of the main list as plain keys, so a test can see which rows a run removed.
+class RowLog final : public shell::FileListRows
+{
+public:
+    void AddListViewItem(const std::string& Path, const std::string&, const std::string&,
+                         const std::string&, bool) override
+    {
+        keys.push_back(Path);
+    }
+    void removeRowByKey(const std::string& Key) override { std::erase(keys, Key); }
+    void removeAllRows() override { keys.clear(); }
+    std::vector<std::string> selectedKeys() const override { return {}; }
+
+    std::vector<std::string> keys;
+};
+
+// The run window as the run sees it. The confirmation is the one question a person answers; the
+// rest records what the window would show. onYield lets a test press buttons between entries.
+class ViewLog final : public run::ShredRunView
+{
+public:
+    void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    void setCurrentMax(std::int32_t max) override { currentMax = max; }
+    void setCurrentValue(std::int32_t value) override { currentValues.push_back(value); }
+    void setTotalMax(std::int32_t max) override { totalMax = max; }
+    void setTotalValue(std::int32_t value) override { totalValue = value; }
+    void showState(run::RunState state) override { states.push_back(state); }
+    void yield() override
+    {
+        ++yields;
+        if (onYield)
+            onYield();
+    }
+    bool confirmShredding() override
+    {
+        ++questions;
+        return answerOk;
+    }
+    void closeWindow() override { ++closed; }
+    void lockList(bool locked) override { locks.push_back(locked); }
+
+    bool answerOk = true;
+    int questions = 0;
+    int closed = 0;
+    int yields = 0;
+    std::function<void()> onYield;
+    std::vector<std::string> statusTexts;
+    std::vector<std::int32_t> currentValues;
+    std::vector<run::RunState> states;
+    std::vector<bool> locks;
+    std::int32_t currentMax = -1;
+    std::int32_t totalMax = -1;
+    std::int32_t totalValue = -1;
+};
+
+// Settings with the switches a run test names; everything else as the defaults.
+inline ShredSettings runSettings(bool removeFiles, bool eraseFile, bool renameFile,
+                                 bool analyze = false, bool confirm = false)
+{
+    ShredSettings s = SettingsFixture::defaults();
+    s.METHOD = 0;
+    s.REMOVEFILES = removeFiles;
+    s.ERASEFILE = eraseFile;
+    s.RENAMEFILE = renameFile;
+    s.ANALYZEMODE = analyze;
+    s.SHREDCONFIRM = confirm;
+    return s;
+}

@@ -1,0 +1,357 @@
+#include "platform/file_ops.h"
+#include "run_fixture.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using run::RunState;
+using run::ShredRun;
+using testing_support::listNames;
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+
+namespace {
+
+class ShredRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_list.setRows(&m_rows); }
+
+    std::string file(const std::string& name, const std::string& content = "data")
+    {
+        const std::string path = m_dir.file(name);
+        writeBytes(path, content);
+        EXPECT_TRUE(m_list.AddFileToList(path));
+        return path;
+    }
+
+    std::string folder(const std::string& name)
+    {
+        const std::string path = m_dir.file(name);
+        platform::removeEmptyDirectory(path);
+        std::filesystem::create_directories(path);
+        EXPECT_TRUE(m_list.AddFolderEntry(path));
+        return path;
+    }
+
+    SettingsFixture m_settings;
+    TempDir m_dir;
+    RowLog m_rows;
+    shell::FileList m_list;
+    ViewLog m_view;
+};
+
+} // namespace
+
+TEST_F(ShredRunTest, OnlyFolderEntriesRemovesTheEmptyOnesAndCountsTheRest)
+{
+    m_settings.use(runSettings(true, true, true));
+    const std::string empty = folder("empty");
+    const std::string full = folder("full");
+    writeBytes(full + platform::pathSeparator() + "keep.txt", "x");
+
+    ShredRun run(m_list, m_view);
+    run.windowOpened();
+    run.Button2Click();
+
+    EXPECT_EQ(run.state(), RunState::Finished);
+    EXPECT_EQ(run.shreddedFiles(), 0);
+    EXPECT_EQ(run.deletedFolders(), 1);
+    EXPECT_EQ(run.errors(), 1);
+    EXPECT_FALSE(platform::pathExists(empty));
+    EXPECT_TRUE(platform::pathExists(full));
+    EXPECT_EQ(m_rows.keys, std::vector<std::string>{full});
+    EXPECT_EQ(m_list.ItemCount(), 1);
+    EXPECT_EQ(m_view.states.back(), RunState::Finished);
+}
+
+TEST_F(ShredRunTest, ConfirmationAnsweredCancelTouchesNothing)
+{
+    m_settings.use(runSettings(true, true, true, false, true));
+    const std::string a = file("a.txt", "secret");
+    m_view.answerOk = false;
+
+    ShredRun run(m_list, m_view);
+    run.windowOpened();
+    run.Button2Click();
+
+    EXPECT_EQ(m_view.questions, 1);
+    EXPECT_EQ(run.state(), RunState::Declined);
+    EXPECT_EQ(m_view.closed, 1);
+    EXPECT_EQ(readBytes(a), "secret");
+    EXPECT_EQ(m_list.Entries().Count(), 1);
+    EXPECT_EQ(m_rows.keys.size(), 1u);
+}
+
+TEST_F(ShredRunTest, PauseAndContinueShredsAnEntryThatStayedListedAgain)
+{
+    m_settings.use(runSettings(false, false, false));
+    const std::string a = file("a.txt");
+    const std::string b = file("b.txt");
+
+    ShredRun run(m_list, m_view);
+    run.windowOpened();
+    bool paused = false;
+    m_view.onYield = [&] {
+        if (!paused && run.state() == RunState::Running && run.shreddedFiles() == 1) {
+            paused = true;
+            run.Button2Click();
+        }
+    };
+    run.Button2Click();
+    ASSERT_EQ(run.state(), RunState::Paused);
+    EXPECT_EQ(run.shreddedFiles(), 1);
+    EXPECT_EQ(m_view.locks, (std::vector<bool>{true, false}));
+
+    run.Button2Click();
+    EXPECT_EQ(run.state(), RunState::Finished);
+    EXPECT_EQ(run.shreddedFiles(), 3);
+    EXPECT_EQ(run.totalSize(), 12);
+    EXPECT_EQ(m_list.Entries().Count(), 2);
+    EXPECT_EQ(listNames(m_dir.path()), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(ShredRunTest, PauseWithRemoveFilesGoesOnWithTheNextEntry)
+{
+    m_settings.use(runSettings(true, true, true));
+    file("a.txt");
+    file("b.txt");
+    file("c.txt");
+
+    ShredRun run(m_list, m_view);
+    run.windowOpened();
+    bool paused = false;
+    m_view.onYield = [&] {
+        if (!paused && run.shreddedFiles() == 1) {
+            paused = true;
+            run.Button2Click();
+        }
+    };
+    run.Button2Click();
+    ASSERT_EQ(run.state(), RunState::Paused);
+    EXPECT_EQ(m_list.Entries().Count(), 2);
+
+    run.Button2Click();
+    EXPECT_EQ(run.state(), RunState::Finished);
+    EXPECT_EQ(run.shreddedFiles(), 3);
+    EXPECT_EQ(run.errors(), 0);
+    EXPECT_TRUE(listNames(m_dir.path()).empty());
+    EXPECT_TRUE(m_rows.keys.empty());
+    EXPECT_EQ(m_list.ItemCount(), 0);
+}
+
+TEST_F(ShredRunTest, AnalyzeModeCountsFilesKeepsRowsAndRemovesNoFolder)
+{
+    m_settings.use(runSettings(true, true, true, true));
+    const std::string a = file("a.txt", "keep");
+    const std::string sub = folder("sub");
+
+    ShredRun run(m_list, m_view);
+    run.windowOpened();
+    run.Button2Click();
+
+    EXPECT_EQ(run.state(), RunState::Finished);
+    EXPECT_EQ(run.shreddedFiles(), 1);
+    EXPECT_EQ(run.deletedFolders(), 0);
+    EXPECT_EQ(run.errors(), 0);
+    EXPECT_EQ(readBytes(a), "keep");
+    EXPECT_TRUE(platform::isDirectory(sub));
+    // The file's entry left the run; the folder's stayed; both rows stay.
+    EXPECT_EQ(m_list.Entries().Count(), 1);
+    EXPECT_EQ(m_rows.keys.size(), 2u);
+    EXPECT_EQ(m_list.ItemCount(), 1);
+}
+
+TEST_F(ShredRunTest, NestedEmptyFoldersAreRemovedBottomUpWithTheirFiles)
+{
+    m_settings.use(runSettings(true, true, true));
+    const char sep = platform::pathSeparator();
+    std::filesystem::create_directories(m_dir.file(std::string("A") + sep + "X"));
+    file(std::string("A") + sep + "X" + sep + "x1");
+    file(std::string("A") + sep + "a1");
+    ASSERT_TRUE(m_list.AddFolderEntry(m_dir.file(std::string("A") + sep + "X")));
+    ASSERT_TRUE(m_list.AddFolderEntry(m_dir.file("A")));
+
+    ShredRun run(m_list, m_view);
+    run.windowOpened();
+    run.Button2Click();
+
+    EXPECT_EQ(run.shreddedFiles(), 2);
+    EXPECT_EQ(run.deletedFolders(), 2);
+    EXPECT_EQ(run.errors(), 0);
+    EXPECT_TRUE(listNames(m_dir.path()).empty());
+    EXPECT_EQ(m_list.ItemCount(), 0);
+}
+
+TEST_F(ShredRunTest, AFileThatVanishedIsAnErrorAndTheRunGoesOn)
+{
+    m_settings.use(runSettings(true, true, true));
+    const std::string gone = file("gone.txt");
+    file("b.txt");
+    ASSERT_TRUE(platform::removeFile(gone));
+
+    ShredRun run(m_list, m_view);
+    run.windowOpened();
+    run.Button2Click();
+
+    EXPECT_EQ(run.state(), RunState::Finished);
+    EXPECT_EQ(run.shreddedFiles(), 1);
+    EXPECT_EQ(run.errors(), 1);
+    EXPECT_EQ(m_rows.keys, std::vector<std::string>{gone});
+    EXPECT_EQ(m_list.Entries().Count(), 1);
+}
+
+TEST_F(ShredRunTest, ClosingTheFrameWhileRunningStopsAfterTheCurrentFile)
+{
+    m_settings.use(runSettings(true, true, true));
+    file("a.txt");
+    file("b.txt");
+    file("c.txt");
+
+    ShredRun run(m_list, m_view);
+    run.windowOpened();
+    m_view.onYield = [&] {
+        if (run.state() == RunState::Running && run.shreddedFiles() == 1)
+            run.closeRequested();
+    };
+    run.Button2Click();
+
+    EXPECT_EQ(run.shreddedFiles(), 1);
+    EXPECT_EQ(m_view.closed, 1);
+    EXPECT_EQ(listNames(m_dir.path()).size(), 2u);
+    EXPECT_EQ(m_list.ItemCount(), 2);
+    EXPECT_EQ(m_view.locks.back(), false);
+}
+
+TEST_F(ShredRunTest, AutoStartRunsWhenTheWindowOpensAndStillAsks)
+{
+    m_settings.use(runSettings(true, true, true, false, true));
+    file("a.txt");
+    ShredRun run(m_list, m_view);
+    run.setAutoStart(true);
+    run.windowOpened();
+    EXPECT_EQ(m_view.questions, 1);
+    EXPECT_EQ(run.state(), RunState::Finished);
+    EXPECT_EQ(run.shreddedFiles(), 1);
+}
+
+TEST_F(ShredRunTest, ProgressOfTheCurrentFileFollowsTheEngine)
+{
+    m_settings.use(runSettings(true, true, false));
+    file("eight", "12345678");
+    ShredRun run(m_list, m_view);
+    run.windowOpened();
+    run.Button2Click();
+    // Reset on open, 1 when the file starts, then the engine's percentages.
+    EXPECT_EQ(m_view.currentValues,
+              (std::vector<std::int32_t>{0, 1, 0, 12, 25, 38, 50, 62, 75, 88, 100}));
+    EXPECT_EQ(m_view.totalMax, 0);
+    EXPECT_EQ(m_view.totalValue, 1);
+}
+
+TEST(CalculateTime, FormatsHoursMinutesAndSeconds)
+{
+    EXPECT_EQ(ShredRun::CalculateTime(0), "00:00:00");
+    EXPECT_EQ(ShredRun::CalculateTime(187), "00:03:07");
+    EXPECT_EQ(ShredRun::CalculateTime(123 * 3600 + 5), "123:00:05");
+    EXPECT_EQ(ShredRun::CalculateTime(32767LL * 3600 + 3599), "32767:59:59");
+    EXPECT_EQ(ShredRun::CalculateTime(32768LL * 3600), "Error");
+    EXPECT_EQ(ShredRun::CalculateTime(-1), "Error");
+}
+
+// A close that arrives in the yield of UpdateScreen, before the loop is on the stack, must not be
+// followed by a run in a window that is gone.
+enum class CloseMoment
+{
+    OnOpenWithAutoStart,
+    OnStart,
+    OnContinue,
+};
+
+class ShredRunCloseBeforeLoop : public ShredRunTest,
+                                public ::testing::WithParamInterface<CloseMoment>
+{
+};
+
+TEST_P(ShredRunCloseBeforeLoop, ShredsNothingMoreAfterTheWindowClosed)
+{
+    m_settings.use(runSettings(true, true, true));
+    const std::string a = file("a.txt", "first");
+    const std::string b = file("b.txt", "second");
+    const CloseMoment moment = GetParam();
+
+    ShredRun run(m_list, m_view);
+    run.setAutoStart(moment == CloseMoment::OnOpenWithAutoStart);
+    bool paused = false;
+    m_view.onYield = [&] {
+        switch (moment) {
+        case CloseMoment::OnOpenWithAutoStart:
+            if (run.state() == RunState::Ready)
+                run.closeRequested();
+            break;
+        case CloseMoment::OnStart:
+            if (run.state() == RunState::Running && m_view.statusTexts.size() == 1)
+                run.closeRequested();
+            break;
+        case CloseMoment::OnContinue:
+            if (!paused && run.shreddedFiles() == 1) {
+                paused = true;
+                run.Button2Click();
+            } else if (paused && run.state() == RunState::Running) {
+                run.closeRequested();
+            }
+            break;
+        }
+    };
+    run.windowOpened();
+    if (moment != CloseMoment::OnOpenWithAutoStart)
+        run.Button2Click();
+    if (moment == CloseMoment::OnContinue) {
+        ASSERT_EQ(run.state(), RunState::Paused);
+        run.Button2Click();
+    }
+
+    EXPECT_EQ(m_view.closed, 1);
+    EXPECT_EQ(m_view.questions, 0);
+    const bool firstShredded = moment == CloseMoment::OnContinue;
+    EXPECT_EQ(run.shreddedFiles(), firstShredded ? 1 : 0);
+    EXPECT_EQ(platform::pathExists(a), !firstShredded);
+    EXPECT_EQ(readBytes(b), "second");
+    EXPECT_EQ(m_list.Entries().Count(), firstShredded ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ShredRunCloseBeforeLoop,
+                         ::testing::Values(CloseMoment::OnOpenWithAutoStart, CloseMoment::OnStart,
+                                           CloseMoment::OnContinue),
+                         [](const ::testing::TestParamInfo<CloseMoment>& param) {
+                             switch (param.param) {
+                             case CloseMoment::OnOpenWithAutoStart:
+                                 return "OnOpenWithAutoStart";
+                             case CloseMoment::OnStart:
+                                 return "OnStart";
+                             case CloseMoment::OnContinue:
+                                 return "OnContinue";
+                             }
+                             return "Unknown";
+                         });
+
+// Start pressed by hand while an automatic start is still pending: one run, and its summary stays.
+TEST_F(ShredRunTest, StartPressedWhileOpeningWithAutoStartRunsOnceAndKeepsTheSummary)
+{
+    m_settings.use(runSettings(true, true, true));
+    file("a.txt");
+    ShredRun run(m_list, m_view);
+    run.setAutoStart(true);
+    m_view.onYield = [&] {
+        if (run.state() == RunState::Ready)
+            run.Button2Click();
+    };
+    run.windowOpened();
+
+    EXPECT_EQ(run.state(), RunState::Finished);
+    EXPECT_EQ(run.shreddedFiles(), 1);
+    EXPECT_EQ(m_view.closed, 0);
+}
