@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 using shell::decodeInstanceMessage;
 using shell::encodeInstanceMessage;
@@ -66,7 +67,7 @@ TEST_P(InstanceMessageRoundTrip, ComesBackWholeAndOnlyWhenComplete)
 
     for (std::size_t cut = 0; cut < frame.size(); ++cut) {
         InstanceMessage partial;
-        EXPECT_EQ(decodeInstanceMessage(frame.substr(0, cut), partial, frameSize),
+        EXPECT_EQ(decodeInstanceMessage(std::string_view(frame).substr(0, cut), partial, frameSize),
                   InstanceDecode::Incomplete)
             << "after " << cut << " bytes";
     }
