@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <vector>
 
 namespace {
@@ -33,8 +32,18 @@ TEST(CommandLine, ArgumentsAfterTheProgramNameJoinWithOneSpace)
 
 TEST(CommandLine, CaptionIsNameAndVersionWithoutLeadingZeros)
 {
-    EXPECT_TRUE(
-        std::regex_match(shell::MainWindowCaption(),
-                         std::regex("Orvane (0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)")))
-        << shell::MainWindowCaption();
+    // "Orvane " then three decimal numbers joined by dots, none with a leading zero.
+    const std::string caption = shell::MainWindowCaption();
+    ASSERT_EQ(caption.rfind("Orvane ", 0), 0u) << caption;
+    std::string rest = caption.substr(7) + ".";
+    int numbers = 0;
+    for (auto dot = rest.find('.'); dot != std::string::npos; dot = rest.find('.')) {
+        const std::string number = rest.substr(0, dot);
+        EXPECT_FALSE(number.empty()) << caption;
+        EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << caption;
+        EXPECT_TRUE(number.size() == 1 || number[0] != '0') << caption;
+        rest.erase(0, dot + 1);
+        ++numbers;
+    }
+    EXPECT_EQ(numbers, 3) << caption;
 }
