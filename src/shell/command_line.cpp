@@ -1,5 +1,10 @@
 #include "shell/command_line.h"
 
+#include "platform/file_ops.h"
+
+#include <filesystem>
+#include <system_error>
+
 namespace shell {
 
 namespace {
@@ -25,6 +30,80 @@ const std::string& CommandLineArgumentText()
 void SetCommandLineArgumentText(std::string text)
 {
     g_argumentText = std::move(text);
+}
+
+} // namespace shell
+
+namespace shell {
+
+namespace {
+
+std::string withoutQuotes(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        if (c != '"')
+            result += c;
+    }
+    return result;
+}
+
+std::string trimmedSpaces(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+bool isResetSwitch(const std::string& text)
+{
+    static constexpr char kReset[] = "-RESET";
+    if (text.size() != sizeof kReset - 1)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != kReset[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string PathArgumentTarget(const std::string& Text)
+{
+    const std::string& text = Text.empty() ? CommandLineArgumentText() : Text;
+    const std::string cleaned = trimmedSpaces(withoutQuotes(text));
+    if (cleaned.empty() || isResetSwitch(cleaned))
+        return {};
+
+    std::string path = cleaned;
+    if (platform::pathExists(text)) {
+        path = text;
+    } else if (text.size() > 1 && text.back() == ' ') {
+        const std::string handedOver = text.substr(0, text.size() - 1);
+        if (platform::pathExists(handedOver))
+            path = handedOver;
+    }
+    return ResolveGivenPath(path);
+}
+
+std::string ResolveGivenPath(const std::string& Path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path given(Path);
+    if (Path.empty() || !fs::is_symlink(given, error))
+        return Path;
+    const fs::path target = fs::canonical(given, error);
+    if (error)
+        return Path;
+    return target.string();
 }
 
 } // namespace shell

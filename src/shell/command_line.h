@@ -18,3 +18,25 @@ const std::string& CommandLineArgumentText();
 void SetCommandLineArgumentText(std::string text);
 
 } // namespace shell
+
+namespace shell {
+
+// The path that HandlePathArgument adds for Text, or an empty text when it adds nothing. An empty
+// Text stands for CommandLineArgumentText().
+//  1. s = the text with every double quote removed and leading and trailing spaces trimmed.
+//     When s is empty or "-RESET" in any letter case, nothing is added.
+//  2. When the text itself names an existing file or folder, or does so without the one space a
+//     later start appends to its hand-over, that exact path is taken: a name that holds quotes or
+//     ends in a space is a legal name here, and the rule of step 1 would name another file.
+//  3. Otherwise s is taken.
+//  4. A symbolic link is resolved (ResolveGivenPath).
+// Whole text, one path: it is never split at spaces or quotes.
+std::string PathArgumentTarget(const std::string& Text);
+
+// A path the user gave directly (command line, hand-over, drop, dialog). When it names a symbolic
+// link, the absolute path of what the link finally names, so that the list holds, and the run
+// shreds, the file the user meant rather than the link. Anything else, and a link that leads
+// nowhere (dangling, looping), comes back unchanged.
+std::string ResolveGivenPath(const std::string& Path);
+
+} // namespace shell
