@@ -35,3 +35,11 @@ list(APPEND ORVANE_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/instance_class.cpp
     ${CMAKE_CURRENT_LIST_DIR}/instance_server.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup_class.cpp)
+
+# Main window and folder loading progress: the folder add and the path argument rule in the core,
+# the windows with the others.
+list(APPEND ORVANE_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/folder_add.cpp)
+list(APPEND ORVANE_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/frm_main_form.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frm_waiting_box.cpp)
