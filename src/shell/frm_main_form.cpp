@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QUrl>
@@ -73,6 +74,20 @@ QFrame* horizontalLine(QWidget* parent, QRgb colour)
     line->setPalette(palette);
     return line;
 }
+
+// Whole rows are selected, so no single cell gets a focus frame of its own.
+class RowDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
 
 void OpenWebPage(QWidget* Window, const QString& Address)
 {
@@ -127,6 +142,7 @@ void Frm_MainForm::createList()
     m_listView->setModel(m_model);
     m_model->setSelectionModel(m_listView->selectionModel());
 
+    m_listView->setItemDelegate(new RowDelegate(m_listView));
     m_listView->setShowGrid(true);
     m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listView->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -49,6 +49,7 @@ Frm_WaitingBox::Frm_WaitingBox(QWidget* parent)
         tr("Please wait while adding files to the list. This could take some time."), this);
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->setWordWrap(true);
+    m_label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_label3 = new QLabel(QString::fromLatin1(SearchPhaseText(SearchPhase::Files)), this);
     m_label3->setObjectName(QStringLiteral("Label3"));
