@@ -16,3 +16,17 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/app/main.cpp)
     add_executable(orvane WIN32 src/app/main.cpp)
     target_link_libraries(orvane PRIVATE orvane_gui orvane_options)
 endif()
+
+# Installation: the program, a desktop entry and its icon (the help has its own rule with the
+# help viewer's sources). An installed program finds its help in the data folder and keeps its
+# settings in the user's config folder when its own folder is not writable.
+if(TARGET orvane)
+    include(GNUInstallDirs)
+    install(TARGETS orvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/orvane.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/orvane.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+    install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/orvane.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
