@@ -127,11 +127,7 @@ Frm_MainForm::Frm_MainForm(QWidget* parent)
     UpdateFileInfo();
 }
 
-Frm_MainForm::~Frm_MainForm()
-{
-    // A search still running (the window deleted from inside its events) must not reach us.
-    m_folderAdd.StopSearching();
-}
+Frm_MainForm::~Frm_MainForm() = default;
 
 // ---- Building ----------------------------------------------------------------------------------
 
