@@ -106,4 +106,15 @@ std::string ResolveGivenPath(const std::string& Path)
     return target.string();
 }
 
+std::string HandOverText(const std::string& Text)
+{
+    namespace fs = std::filesystem;
+    const std::string target = PathArgumentTarget(Text);
+    if (target.empty() || !fs::path(target).is_relative() || !platform::pathExists(target))
+        return Text;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fs::path(target), error);
+    return error ? Text : absolute.lexically_normal().string();
+}
+
 } // namespace shell

@@ -39,4 +39,9 @@ std::string PathArgumentTarget(const std::string& Text);
 // nowhere (dangling, looping), comes back unchanged.
 std::string ResolveGivenPath(const std::string& Path);
 
+// The text a later start hands over to the running copy. A relative path that names something
+// from this process's working folder becomes absolute: the running copy has a working folder of
+// its own, where the same relative path could name another file. Anything else is unchanged.
+std::string HandOverText(const std::string& Text);
+
 } // namespace shell

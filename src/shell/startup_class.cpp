@@ -129,7 +129,7 @@ int Main(int argc, char** argv, const StartupWindows& windows)
     if (instance.AnotherInstance()) {
         if (!argumentText.empty())
             instance.AlreadyRunning(MainWindowCaption(), std::string(kHandOverBoxClass),
-                                    argumentText);
+                                    HandOverText(argumentText));
         return 0;
     }
 

@@ -1,10 +1,13 @@
 // The argument text the program works with, and the caption a later start finds it by.
 
+#include "platform/file_ops.h"
 #include "shell/command_line.h"
 #include "shell/main_window_caption.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -46,4 +49,24 @@ TEST(CommandLine, CaptionIsNameAndVersionWithoutLeadingZeros)
         ++numbers;
     }
     EXPECT_EQ(numbers, 3) << caption;
+}
+
+// A later start hands over absolute paths: the running copy's working folder is another one.
+TEST(CommandLine, HandOverTextMakesAnExistingRelativePathAbsolute)
+{
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    testing_support::writeBytes(dir.file("a file.txt"), "x");
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir.path());
+    const std::string sep(1, platform::pathSeparator());
+
+    EXPECT_EQ(shell::HandOverText("a file.txt"), dir.file("a file.txt"));
+    EXPECT_EQ(shell::HandOverText("  \"a file.txt\"  "), dir.file("a file.txt"));
+    EXPECT_EQ(shell::HandOverText("." + sep + "a file.txt"), dir.file("a file.txt"));
+    // Absolute paths, names of nothing and the switch go over as they are.
+    EXPECT_EQ(shell::HandOverText(dir.file("a file.txt")), dir.file("a file.txt"));
+    EXPECT_EQ(shell::HandOverText("missing.txt"), "missing.txt");
+    EXPECT_EQ(shell::HandOverText("-reset"), "-reset");
+    fs::current_path(previous);
 }
