@@ -106,7 +106,9 @@ void FileListModel::AddListViewItem(const std::string& Path, const std::string& 
     const auto [it, inserted] = m_serialOfKey.try_emplace(Path, m_nextSerial);
     if (!inserted)
         return;
-    const int icon = IsPackage ? kPackageImage : GetFileIconIndex(Path);
+    // A folder row is the one row without a size text (a file's is "0 Bytes" at the least).
+    const bool isFolder = !IsPackage && SizeText.empty();
+    const int icon = IsPackage ? kPackageImage : GetFileIconIndex(Path, isFolder);
     if (bulkInsert()) {
         m_rows.push_back(makeRow(Path, SizeText, FolderText, NameText, icon));
         return;
@@ -247,8 +249,11 @@ void FileListModel::setIconProvider(QAbstractFileIconProvider* provider)
     m_icons = provider != nullptr ? provider : m_systemIcons.get();
 }
 
-std::string FileListModel::iconKey(const std::string& Path)
+std::string FileListModel::iconKey(const std::string& Path, bool isFolder)
 {
+    // "/" never stands in an extension, so this key is no file type's.
+    if (isFolder)
+        return "/FOLDER";
     const auto slash = Path.find_last_of("/\\");
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const auto dot = Path.rfind('.');
@@ -258,9 +263,9 @@ std::string FileListModel::iconKey(const std::string& Path)
     return key;
 }
 
-int FileListModel::GetFileIconIndex(const std::string& Path)
+int FileListModel::GetFileIconIndex(const std::string& Path, bool isFolder)
 {
-    const std::string key = iconKey(Path);
+    const std::string key = iconKey(Path, isFolder);
     if (const auto known = m_imageOfIconKey.find(key); known != m_imageOfIconKey.end())
         return known->second;
     int index = kNoImage;

@@ -79,8 +79,9 @@ public:
     void setIconProvider(QAbstractFileIconProvider* provider);
 
     // The small-icon image for Path, asking the icon provider only for an icon key not seen
-    // before; kNoImage when the provider has none.
-    int GetFileIconIndex(const std::string& Path);
+    // before; kNoImage when the provider has none. Folders have an icon key of their own, so a
+    // file without an extension never shows a folder's icon, nor a folder a file's.
+    int GetFileIconIndex(const std::string& Path, bool isFolder = false);
 
     // Row positions include the rows waiting in a bulk insertion, which follow the published ones.
     const std::string& keyAt(int row) const;
@@ -93,7 +94,7 @@ public:
 
     // The icon key of a path: the upper-case text after the last "." of its name part, so that
     // files of one type share one image however their folders are named.
-    static std::string iconKey(const std::string& Path);
+    static std::string iconKey(const std::string& Path, bool isFolder = false);
 
 private:
     struct Row

@@ -139,6 +139,18 @@ TEST_F(FileListModelTest, AsksForAnIconOncePerFileType)
     EXPECT_FALSE(model.data(model.index(0, 1), Qt::DecorationRole).isValid());
 }
 
+TEST_F(FileListModelTest, FoldersAndFilesWithoutExtensionHaveIconsOfTheirOwn)
+{
+    const std::string plain = file("plain");
+    std::filesystem::create_directories(dir.file("sub"));
+    list.AddFolderEntry(dir.file("sub"));
+    list.AddFileToList(plain);
+    list.AddFolderEntry(dir.path());
+    EXPECT_EQ(icons.asked, (std::vector<std::string>{"sub", "plain"}));
+    EXPECT_NE(model.iconAt(0), model.iconAt(1));
+    EXPECT_EQ(model.iconAt(0), model.iconAt(2));
+}
+
 TEST_F(FileListModelTest, ATypeWithoutIconShowsNoneAndIsNotAskedAgain)
 {
     CountingIconProvider none(false);
