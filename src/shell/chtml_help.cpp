@@ -49,7 +49,12 @@ QString DefaultHelpFilePath()
     }
     const QString installed =
         QDir::toNativeSeparators(QStringLiteral(ORVANE_HELP_DATADIR "/help.html"));
-    return CHTMLHelp::FileExist(installed) ? installed : beside;
+    if (CHTMLHelp::FileExist(installed))
+        return installed;
+    // Installed under another prefix than the one configured: bin/ beside share/.
+    const QString relocated = QDir::toNativeSeparators(QDir::cleanPath(
+        QCoreApplication::applicationDirPath() + "/../share/orvane/help/help.html"));
+    return CHTMLHelp::FileExist(relocated) ? relocated : beside;
 }
 
 QString HelpFilePath()
