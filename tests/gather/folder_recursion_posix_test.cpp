@@ -1,6 +1,7 @@
 // The folder search on Linux: hidden names, links and special files, unreadable folders.
 
 #include "gather/folder_recursion.h"
+#include "search_recorder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,66 +21,17 @@
 #include <vector>
 
 using gather::FolderRecursion;
+using search_testing::Found;
+using search_testing::Names;
+using search_testing::Recorder;
+using search_testing::recurseFileNames;
+using search_testing::startSearch;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// What one search reported, paths relative to the root.
-struct Found
-{
-    std::set<std::string> files;
-    std::set<std::string> folders;  // PathFound
-    std::set<std::string> searched; // SearchPath
-    bool finished = false;
-};
-
-class Recorder final : public gather::FolderRecursionEvents
-{
-public:
-    explicit Recorder(std::string root) : m_root(std::move(root) + "/") {}
-    void FileFound(std::string& FileName) override { found.files.insert(strip(FileName)); }
-    void PathFound(std::string& Path) override { found.folders.insert(strip(Path)); }
-    void SearchPath(std::string& Path) override
-    {
-        found.searched.insert(strip(Path));
-        if (onSearchPath)
-            onSearchPath(Path);
-    }
-    void FinishedSearching() override { found.finished = true; }
-
-    Found found;
-    std::function<void(const std::string&)> onSearchPath;
-
-private:
-    std::string strip(const std::string& path) const
-    {
-        return path.rfind(m_root, 0) == 0 ? path.substr(m_root.size()) : "OUTSIDE:" + path;
-    }
-    std::string m_root;
-};
-
-Found startSearch(const std::string& root)
-{
-    Recorder recorder(root);
-    FolderRecursion search(&recorder);
-    std::string path = root;
-    search.StartSearch(path, true);
-    return recorder.found;
-}
-
-Found recurseFileNames(const std::string& root, std::string mask = "")
-{
-    Recorder recorder(root);
-    FolderRecursion search(&recorder);
-    std::string path = root;
-    search.RecurseFileNames(path, mask, true);
-    return recorder.found;
-}
-
-using Names = std::set<std::string>;
 
 void makeSocket(const std::string& path)
 {

@@ -4,6 +4,7 @@
 #include "gather/file_collection.h"
 #include "gather/folder_recursion.h"
 #include "platform/system.h"
+#include "search_recorder.h"
 #include "support/folder_link_win32.h"
 #include "support/temp_dir.h"
 
@@ -14,62 +15,17 @@
 #include <string>
 
 using gather::FolderRecursion;
+using search_testing::Found;
+using search_testing::Names;
+using search_testing::Recorder;
+using search_testing::recurseFileNames;
+using search_testing::startSearch;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
 namespace fs = std::filesystem;
 
-// windows.h turns SearchPath into SearchPathA, which would hide the event's name below.
-#undef SearchPath
-
 namespace {
-
-using Names = std::set<std::string>;
-
-// What one search reported, paths relative to the root.
-struct Found
-{
-    Names files;
-    Names folders;  // PathFound
-    Names searched; // SearchPath
-};
-
-class Recorder final : public gather::FolderRecursionEvents
-{
-public:
-    explicit Recorder(std::string root) : m_root(std::move(root) + "\\") {}
-    void FileFound(std::string& FileName) override { found.files.insert(strip(FileName)); }
-    void PathFound(std::string& Path) override { found.folders.insert(strip(Path)); }
-    void SearchPath(std::string& Path) override { found.searched.insert(strip(Path)); }
-
-    Found found;
-
-private:
-    std::string strip(const std::string& path) const
-    {
-        return path.rfind(m_root, 0) == 0 ? path.substr(m_root.size()) : "OUTSIDE:" + path;
-    }
-    std::string m_root;
-};
-
-Found startSearch(const std::string& root)
-{
-    Recorder recorder(root);
-    FolderRecursion search(&recorder);
-    std::string path = root;
-    search.StartSearch(path, true);
-    return recorder.found;
-}
-
-Found recurseFileNames(const std::string& root)
-{
-    Recorder recorder(root);
-    FolderRecursion search(&recorder);
-    std::string path = root;
-    std::string mask;
-    search.RecurseFileNames(path, mask, true);
-    return recorder.found;
-}
 
 void setAttributes(const std::string& path, DWORD attributes)
 {
