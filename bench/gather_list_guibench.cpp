@@ -16,6 +16,8 @@
 #include "shell/file_list.h"
 #include "shell/file_list_model.h"
 
+#include "bench_support.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
@@ -34,13 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double secondsOf(auto&& action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Processor time (user + system) of this process, or of its finished children.
 double cpuSeconds(int who)
 {
@@ -50,30 +45,6 @@ double cpuSeconds(int who)
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double peakMiB()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-void makeTree(const fs::path& root, long files, long folders)
-{
-    static const char* const kExtensions[] = {".txt", ".dat", ".log", ".jpg", ".doc"};
-    char name[64];
-    for (long folder = 0; folder < folders; ++folder) {
-        std::snprintf(name, sizeof name, "folder%04ld", folder);
-        const fs::path dir = root / name;
-        fs::create_directory(dir);
-        const long first = files * folder / folders;
-        const long last = files * (folder + 1) / folders;
-        for (long file = first; file < last; ++file) {
-            std::snprintf(name, sizeof name, "file%06ld%s", file, kExtensions[file % 5]);
-            std::ofstream(dir / name) << file;
-        }
-    }
 }
 
 // With --no-events the yields do nothing, to show what the event processing costs.
@@ -146,7 +117,7 @@ int main(int argc, char** argv)
     if (!fs::exists(root)) {
         fs::create_directories(root);
         std::printf("making %ld files in %ld folders under %s\n", files, folders, root.c_str());
-        makeTree(root, files, folders);
+        bench::makeTree(root, files, folders, {".txt", ".dat", ".log", ".jpg", ".doc"});
     }
 
     const std::string find = "find '" + root.string() + "' -type f > /dev/null";
@@ -154,7 +125,7 @@ int main(int argc, char** argv)
     if (std::system(find.c_str()) != 0)
         return 2;
     const double findCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
-    const double findSeconds = secondsOf([&] {
+    const double findSeconds = bench::secondsOf([&] {
         if (std::system(find.c_str()) != 0)
             std::exit(2);
     });
@@ -162,7 +133,7 @@ int main(int argc, char** argv)
 
     // The search alone, with the yields but no list, shows where the time goes.
     long reported = 0;
-    const double searchSeconds = secondsOf([&] {
+    const double searchSeconds = bench::secondsOf([&] {
         struct Counter final : gather::FolderRecursionEvents
         {
             long* count;
@@ -187,7 +158,7 @@ int main(int argc, char** argv)
     }
 
     const double oursCpuBefore = cpuSeconds(RUSAGE_SELF);
-    const double oursSeconds = secondsOf([&] {
+    const double oursSeconds = bench::secondsOf([&] {
         // As the main window's folder add: redrawing suspended, rows inserted in one piece.
         if (withView)
             view.setUpdatesEnabled(false);
@@ -216,7 +187,7 @@ int main(int argc, char** argv)
                 oursCpu);
     std::printf("ratio          %8.1f    %8.1f     (goal <= 20)\n", oursSeconds / findSeconds,
                 oursCpu / findCpu);
-    std::printf("peak memory    %8.1f MiB (goal <= 250)\n", peakMiB());
+    std::printf("peak memory    %8.1f MiB (goal <= 250)\n", bench::peakMiB());
 
     if (!keep) {
         std::error_code error;

@@ -13,6 +13,8 @@
 #include "settings/shred_settings.h"
 #include "shell/file_list.h"
 
+#include "bench_support.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,12 +78,6 @@ double seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,7 +138,8 @@ int main(int argc, char** argv)
     }
     std::printf("median: ours %.2f s, shred %.2f s, ours/shred %.2f (%d files of %zu bytes, "
                 "3 flushed passes each)\n",
-                median(ours), median(theirs), median(ratios), files, kFileSize);
+                bench::median(ours), bench::median(theirs), bench::median(ratios), files,
+                kFileSize);
     fs::remove(base.string() + "-settings.ini");
     return 0;
 }

@@ -1,6 +1,7 @@
 // Times the overwrite engine against GNU shred and against the disk's own limit, in one run.
 //
-//   orvane_shred_bench [size-in-MiB] [rounds]      (default 256 MiB, 5 rounds, in the current folder)
+//   orvane_shred_bench [size-in-MiB] [rounds]      (default 256 MiB, 5 rounds, in the current
+//   folder)
 //
 // For each method with P passes: our ShredClass, `shred -n P` on the same file, and P runs of
 // `dd if=/dev/zero conv=notrunc,fdatasync` over the same bytes (the disk limit). The three are
@@ -8,6 +9,8 @@
 // per-round ratios are printed. Gutman runs on a file of an eighth of the size.
 
 #include "engine/shred_class.h"
+
+#include "bench_support.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -21,20 +24,6 @@
 #include <vector>
 
 namespace {
-
-double secondsOf(auto&& action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 void run(const std::string& command)
 {
@@ -70,8 +59,10 @@ int main(int argc, char** argv)
     }
     const std::string path = "orvane-bench-" + std::to_string(::getpid()) + ".bin";
 
-    const std::vector<Method> methods{
-        {"QuickWipe", 0, 1, 1}, {"DOD 5220.22-M", 1, 3, 1}, {"NATO", 2, 7, 1}, {"Gutman", 3, 35, 8}};
+    const std::vector<Method> methods{{"QuickWipe", 0, 1, 1},
+                                      {"DOD 5220.22-M", 1, 3, 1},
+                                      {"NATO", 2, 7, 1},
+                                      {"Gutman", 3, 35, 8}};
 
     std::printf("%-14s %6s %5s %10s %10s %10s %10s %10s\n", "method", "MiB", "pass", "ours s",
                 "shred s", "limit s", "ours/shred", "ours/limit");
@@ -80,7 +71,7 @@ int main(int argc, char** argv)
         makeFile(path, size);
         std::vector<double> ours, shred, limit, vsShred, vsLimit;
         for (int round = 0; round < rounds; ++round) {
-            ours.push_back(secondsOf([&] {
+            ours.push_back(bench::secondsOf([&] {
                 engine::ShredClass shredder;
                 shredder.setFileName(path);
                 std::int32_t code = method.code;
@@ -90,9 +81,9 @@ int main(int argc, char** argv)
                     std::exit(2);
                 }
             }));
-            shred.push_back(secondsOf(
+            shred.push_back(bench::secondsOf(
                 [&] { run("shred -n " + std::to_string(method.passes) + " " + path); }));
-            limit.push_back(secondsOf([&] {
+            limit.push_back(bench::secondsOf([&] {
                 for (int k = 0; k < method.passes; ++k)
                     run("dd if=/dev/zero of=" + path + " bs=1M count=" + std::to_string(size) +
                         " conv=notrunc,fdatasync status=none");
@@ -101,8 +92,9 @@ int main(int argc, char** argv)
             vsLimit.push_back(ours.back() / limit.back());
         }
         std::printf("%-14s %6llu %5d %10.3f %10.3f %10.3f %10.2f %10.2f\n", method.name,
-                    static_cast<unsigned long long>(size), method.passes, median(ours),
-                    median(shred), median(limit), median(vsShred), median(vsLimit));
+                    static_cast<unsigned long long>(size), method.passes, bench::median(ours),
+                    bench::median(shred), bench::median(limit), bench::median(vsShred),
+                    bench::median(vsLimit));
         std::fflush(stdout);
     }
     std::remove(path.c_str());
@@ -110,6 +102,7 @@ int main(int argc, char** argv)
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory of this process: %.1f MiB (file size %llu MiB)\n",
-                static_cast<double>(usage.ru_maxrss) / 1024.0, static_cast<unsigned long long>(mib));
+                static_cast<double>(usage.ru_maxrss) / 1024.0,
+                static_cast<unsigned long long>(mib));
     return 0;
 }

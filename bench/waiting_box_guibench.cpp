@@ -16,6 +16,8 @@
 #include "shell/folder_add.h"
 #include "shell/frm_waiting_box.h"
 
+#include "bench_support.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -36,22 +38,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void makeTree(const fs::path& root, long files, long folders)
-{
-    char name[64];
-    for (long folder = 0; folder < folders; ++folder) {
-        std::snprintf(name, sizeof name, "folder%04ld", folder);
-        const fs::path dir = root / name;
-        fs::create_directory(dir);
-        const long first = files * folder / folders;
-        const long last = files * (folder + 1) / folders;
-        for (long file = first; file < last; ++file) {
-            std::snprintf(name, sizeof name, "file%06ld.txt", file);
-            std::ofstream(dir / name) << file;
-        }
-    }
-}
 
 // Counts the paints of the box's count label.
 class PaintCounter final : public QObject
@@ -142,12 +128,6 @@ Result addOnce(const fs::path& root, Box box)
     return {seconds, bench.counter.paints, model.rowCount()};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,7 +163,7 @@ int main(int argc, char** argv)
     if (!fs::exists(root)) {
         fs::create_directories(root);
         std::printf("making %ld files in %ld folders under %s\n", files, folders, root.c_str());
-        makeTree(root, files, folders);
+        bench::makeTree(root, files, folders);
     }
     // Warms the file system's caches.
     addOnce(root, Box::None);
@@ -198,7 +178,7 @@ int main(int argc, char** argv)
             last = addOnce(root, box);
             times.push_back(last.seconds);
         }
-        const double seconds = median(times);
+        const double seconds = bench::median(times);
         if (box == Box::None)
             none = seconds;
         const char* name = box == Box::None         ? "no box           "
