@@ -71,6 +71,9 @@ public:
     virtual bool writeAt(std::int64_t offset, const void* data, std::size_t size) = 0;
     // Sends the file's written data to the device.
     virtual bool flushData() = 0;
+    // Cuts the open file to zero length and sends that to the device. Handles that cannot do it
+    // (opened by path) refuse.
+    virtual bool truncateToZero() { return false; }
 };
 
 std::unique_ptr<OverwriteHandle> openForOverwrite(const std::string& path);

@@ -162,6 +162,16 @@ public:
         return ::FlushFileBuffers(m_handle.get()) != 0;
     }
 
+    bool truncateToZero() override
+    {
+        LARGE_INTEGER start{};
+        if (::SetFilePointerEx(m_handle.get(), start, nullptr, FILE_BEGIN) == 0 ||
+            ::SetEndOfFile(m_handle.get()) == 0)
+            return false;
+        m_length = 0;
+        return ::FlushFileBuffers(m_handle.get()) != 0;
+    }
+
 private:
     std::string m_path;
     Handle m_handle;
