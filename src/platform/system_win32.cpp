@@ -65,7 +65,7 @@ std::string userConfigFolder()
         return std::string(appData) + "\\Orvane";
     if (const char* profile = std::getenv("USERPROFILE"); profile && *profile)
         return std::string(profile) + "\\AppData\\Roaming\\Orvane";
-    return programFolder();
+    return {};
 }
 
 bool folderIsWritable(const std::string& folder)
@@ -88,6 +88,12 @@ bool folderIsWritable(const std::string& folder)
         return false;
     ::CloseHandle(handle);
     return true;
+}
+
+bool folderIsShared(const std::string&)
+{
+    // Rights on Windows are access lists; a user's folders are not shared by default.
+    return false;
 }
 
 std::string windowsDirectory()

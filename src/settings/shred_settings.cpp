@@ -24,7 +24,8 @@ constexpr std::int32_t kMissingNumber = -1;
 // Large enough for any range check; longer digit strings saturate here.
 constexpr std::int64_t kSaturation = 1'000'000'000'000;
 
-std::string g_settingsFilePath;
+// Empty until set or first asked for; an empty path inside means "no settings file".
+std::optional<std::string> g_settingsFilePath;
 
 std::string_view trimSpaces(std::string_view text)
 {
@@ -118,8 +119,13 @@ void makeUserConfigFolder(const std::string& settingsPath)
 
 void LoadSettings()
 {
+    const std::string path = SettingsFilePath();
+    if (path.empty()) {
+        CurrentSettings = DefaultSettings();
+        return;
+    }
     XML_Settings document;
-    document.setFileName(SettingsFilePath());
+    document.setFileName(path);
     const auto read = [&document](const char* tag) {
         return document.GetSetting(kGroup, tag, kMissing);
     };
@@ -138,6 +144,8 @@ void LoadSettings()
 bool SaveSettings(const ShredSettings& settings)
 {
     const std::string path = SettingsFilePath();
+    if (path.empty())
+        return false;
     XML_Settings document;
     document.setFileName(path);
 
@@ -157,30 +165,36 @@ bool SaveSettings(const ShredSettings& settings)
     return document.Save();
 }
 
+ShredSettings DefaultSettings()
+{
+    return ShredSettings{.METHOD = 1,
+                         .ERASEFILE = true,
+                         .SHREDCONFIRM = true,
+                         .ANALYZEMODE = false,
+                         .RANDOMTIMES = 4,
+                         .RANDOMCHAR = "A",
+                         .REMOVEFILES = true,
+                         .AUTOSTART = false,
+                         .RENAMEFILE = true};
+}
+
 bool WriteDefaultSettings()
 {
-    return SaveSettings(ShredSettings{.METHOD = 1,
-                                      .ERASEFILE = true,
-                                      .SHREDCONFIRM = true,
-                                      .ANALYZEMODE = false,
-                                      .RANDOMTIMES = 4,
-                                      .RANDOMCHAR = "A",
-                                      .REMOVEFILES = true,
-                                      .AUTOSTART = false,
-                                      .RENAMEFILE = true});
+    return SaveSettings(DefaultSettings());
 }
 
 void EnsureSettingsFile()
 {
-    if (!platform::canOpenForReading(SettingsFilePath()))
+    const std::string path = SettingsFilePath();
+    if (!path.empty() && !platform::canOpenForReading(path))
         WriteDefaultSettings();
 }
 
 std::string SettingsFilePath()
 {
-    if (g_settingsFilePath.empty())
+    if (!g_settingsFilePath)
         g_settingsFilePath = DefaultSettingsFilePath();
-    return g_settingsFilePath;
+    return *g_settingsFilePath;
 }
 
 void SetSettingsFilePath(const std::string& path)
@@ -188,10 +202,22 @@ void SetSettingsFilePath(const std::string& path)
     g_settingsFilePath = path;
 }
 
+std::string SettingsFilePathFor(const std::string& programFolder, const std::string& configFolder)
+{
+    // A program folder anyone may write to (a copy run from /tmp) is no home for the settings:
+    // another user could put a file there first.
+    std::string folder;
+    if (!programFolder.empty() && platform::folderIsWritable(programFolder) &&
+        !platform::folderIsShared(programFolder))
+        folder = programFolder;
+    else
+        folder = configFolder;
+    if (folder.empty())
+        return {};
+    return folder + platform::pathSeparator() + kFileName;
+}
+
 std::string DefaultSettingsFilePath()
 {
-    const std::string programFolder = platform::programFolder();
-    const std::string folder =
-        platform::folderIsWritable(programFolder) ? programFolder : platform::userConfigFolder();
-    return folder + platform::pathSeparator() + kFileName;
+    return SettingsFilePathFor(platform::programFolder(), platform::userConfigFolder());
 }

@@ -25,12 +25,17 @@ struct ShredSettings
 extern ShredSettings CurrentSettings;
 
 // Reads the settings file into CurrentSettings. A missing or unreadable value reads as "-1":
-// METHOD and RANDOMTIMES -1, RANDOMCHAR "-1", every switch true.
+// METHOD and RANDOMTIMES -1, RANDOMCHAR "-1", every switch true. Without a settings file (an empty
+// SettingsFilePath) CurrentSettings becomes DefaultSettings().
 void LoadSettings();
 
 // Replaces the SHREDDING group of the settings file with settings (it moves to the end of the
-// file; all other text is kept). Returns whether the file was written.
+// file; all other text is kept). Returns whether the file was written; false without a settings
+// file.
 bool SaveSettings(const ShredSettings& settings);
+
+// The record a new settings file gets.
+ShredSettings DefaultSettings();
 
 // SaveSettings with the default record.
 bool WriteDefaultSettings();
@@ -40,9 +45,14 @@ bool WriteDefaultSettings();
 void EnsureSettingsFile();
 
 // The settings file in use: the one set last, or DefaultSettingsFilePath() when none was set.
+// "" means there is none: the program runs on DefaultSettings() and keeps nothing on disk.
 std::string SettingsFilePath();
 void SetSettingsFilePath(const std::string& path);
 
-// "settings.ini" in the program's folder, or in the user's config folder when the program's
-// folder is not writable (an installed program).
+// DefaultSettingsFilePath with its inputs passed in: "settings.ini" in programFolder when a file
+// can be made there and other users cannot (a build folder, a portable copy), else in
+// configFolder, else "" when configFolder is "".
+std::string SettingsFilePathFor(const std::string& programFolder, const std::string& configFolder);
+
+// SettingsFilePathFor the running program's folder and the user's config folder.
 std::string DefaultSettingsFilePath();

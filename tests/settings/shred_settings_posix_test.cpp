@@ -1,12 +1,19 @@
 #include "settings/shred_settings.h"
 
 #include "platform/file_ops.h"
+#include "platform/system.h"
+#include "support/scoped_env_posix.h"
 #include "support/settings_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 // Linux: a settings file without read permission cannot be opened, so the defaults replace it.
 TEST(ShredSettingsPosix, EnsureWritesDefaultsWhenFileCannotBeRead)
@@ -20,4 +27,107 @@ TEST(ShredSettingsPosix, EnsureWritesDefaultsWhenFileCannotBeRead)
     EnsureSettingsFile();
     LoadSettings();
     EXPECT_EQ(CurrentSettings, SettingsFixture::defaults());
+}
+
+namespace {
+
+// /tmp/orvane/settings.ini made by this test with a METHOD that no save ever writes, removed
+// again at the end. Made only when nothing is there yet (mkdir fails on anything present).
+class SharedFolderTrap
+{
+public:
+    SharedFolderTrap()
+    {
+        if (::mkdir(kFolder, 0755) != 0)
+            return;
+        m_made = true;
+        testing_support::writeBytes(file(), kBytes);
+    }
+    ~SharedFolderTrap()
+    {
+        if (!m_made)
+            return;
+        ::unlink(file().c_str());
+        ::rmdir(kFolder);
+    }
+    SharedFolderTrap(const SharedFolderTrap&) = delete;
+    SharedFolderTrap& operator=(const SharedFolderTrap&) = delete;
+
+    bool made() const { return m_made; }
+    static std::string file() { return std::string(kFolder) + "/settings.ini"; }
+    // Only the trap itself is in its folder, as it was written.
+    bool untouched() const
+    {
+        return testing_support::listNames(kFolder) == std::vector<std::string>{"settings.ini"} &&
+               testing_support::readBytes(file()) == kBytes;
+    }
+
+private:
+    static constexpr const char* kFolder = "/tmp/orvane";
+    static constexpr const char* kBytes = "<SHREDDING><METHOD>31999</METHOD></SHREDDING>";
+    bool m_made = false;
+};
+
+} // namespace
+
+// Without HOME and XDG_CONFIG_HOME nothing is read from or written to a shared folder, and
+// without any folder of the user's own the program runs on the defaults and writes nothing.
+TEST(ShredSettingsPosix, NoSharedFolderIsEverUsedForTheSettings)
+{
+    const testing_support::ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);
+    const testing_support::ScopedEnv home("HOME", std::nullopt);
+    const SharedFolderTrap trap;
+    const std::string previous = SettingsFilePath();
+
+    // No program folder to use: the settings come from the account's own folder, or nowhere.
+    const std::string path = SettingsFilePathFor("", platform::userConfigFolder());
+    EXPECT_NE(path.rfind("/tmp/", 0), 0u) << path;
+    SetSettingsFilePath(path);
+    LoadSettings(); // only read: this may be the real settings file of the account
+    EXPECT_NE(CurrentSettings.METHOD, 31999);
+
+    SetSettingsFilePath(SettingsFilePathFor("", ""));
+    EXPECT_EQ(SettingsFilePath(), "");
+    CurrentSettings = ShredSettings{};
+    LoadSettings();
+    EXPECT_EQ(CurrentSettings, SettingsFixture::defaults());
+    EnsureSettingsFile();
+    EXPECT_FALSE(WriteDefaultSettings());
+    EXPECT_FALSE(SaveSettings(SettingsFixture::defaults()));
+
+    SetSettingsFilePath(previous);
+    CurrentSettings = ShredSettings{};
+    if (!trap.made())
+        GTEST_SKIP() << "/tmp/orvane was there already; the trap was not set";
+    EXPECT_TRUE(trap.untouched());
+}
+
+// A program folder counts only when the user can write to it and others cannot; otherwise the
+// user's config folder, and with none of those no file at all.
+TEST(ShredSettingsPosix, ProgramFolderIsUsedOnlyWhenNotShared)
+{
+    testing_support::TempDir dir;
+    const std::string own = dir.file("own");
+    const std::string shared = dir.file("shared");
+    const std::string config = dir.file("config");
+    ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+
+    const struct
+    {
+        std::string program;
+        std::string config;
+        std::string expected;
+    } cases[] = {
+        {own, config, own + "/settings.ini"},
+        {shared, config, config + "/settings.ini"},
+        {dir.file("missing"), config, config + "/settings.ini"},
+        {shared, "", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program + " | " + c.config);
+        EXPECT_EQ(SettingsFilePathFor(c.program, c.config), c.expected);
+    }
 }
