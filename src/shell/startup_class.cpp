@@ -2,6 +2,7 @@
 
 #include "settings/shred_settings.h"
 #include "shell/command_line.h"
+#include "shell/dialogs.h"
 #include "shell/instance_class.h"
 #include "shell/instance_server.h"
 #include "shell/main_window_caption.h"
@@ -27,6 +28,10 @@ constexpr bool kDebugBuild = true;
 
 constexpr float kSplashSeconds = 2.0F;
 constexpr float kMaxSplashSeconds = 60.0F;
+
+constexpr const char* kNoSettingsFolderText =
+    "No folder of your own was found for the settings; Orvane runs with the default settings and "
+    "will not save them.";
 
 std::string upperCase(std::string text)
 {
@@ -97,6 +102,10 @@ void StartupClass::Start()
         if (m_mainForm)
             m_mainForm->show();
     }
+    // Said once, so that changed options do not vanish at the next start unexplained.
+    if (SettingsFilePath().empty())
+        Dialogs().showMessage(m_mainForm, QString::fromUtf8(kNoSettingsFolderText),
+                              DialogSeam::Icon::Information, DialogSeam::Buttons::Ok);
 }
 
 void StartupClass::Wait(float Seconds)

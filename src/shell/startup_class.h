@@ -33,7 +33,9 @@ public:
     bool bDebugMode() const;
 
     // The splash (when ShowInRunTime, or always in a released build) while EnsureSettingsFile
-    // runs and splashSeconds() pass, then the main window. Returns once the main window is shown.
+    // runs and splashSeconds() pass, then the main window. Without a settings file (no folder of
+    // the user's own) a message then says the settings will not be kept. Returns once the main
+    // window is shown.
     void Start();
 
     // Returns after Seconds have passed on a steady clock, handling window events meanwhile

@@ -1,6 +1,7 @@
 // The start sequence of the first instance: the splash while the settings file is made and the
 // wait runs, then the main window; and the wait itself.
 
+#include "shell/dialogs.h"
 #include "shell/startup_class.h"
 #include "support/settings_fixture.h"
 
@@ -125,4 +126,36 @@ TEST(StartupStart, SplashWhileTheSettingsFileIsMadeThenTheMainWindow)
     EXPECT_EQ(startup.mainForm(), mainForm.data());
     LoadSettings();
     EXPECT_EQ(CurrentSettings, SettingsFixture::defaults());
+}
+
+// Without a folder of the user's own there is no settings file: the start says once that the
+// defaults are used and not kept, and writes nothing. With a settings file it says nothing.
+TEST(StartupStart, NoSettingsFileIsSaidOnceAtTheStart)
+{
+    SettingsFixture settings;
+    const ScopedEnv env("ORVANE_SPLASH_SECONDS", "0");
+    const std::string withFile = SettingsFilePath();
+    for (const std::string& path : {std::string(), withFile}) {
+        SCOPED_TRACE(path.empty() ? "no settings file" : "settings file");
+        SetSettingsFilePath(path);
+        shell::ScriptedDialogs dialogs;
+        StartupClass startup;
+        startup.setShowInRunTime(true);
+        startup.setFrmMainForm([] { return new QWidget; });
+        startup.Start();
+
+        ASSERT_NE(startup.mainForm(), nullptr);
+        EXPECT_TRUE(startup.mainForm()->isVisible());
+        if (path.empty()) {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("default settings")));
+            EXPECT_EQ(dialogs.messages[0].buttons, shell::DialogSeam::Buttons::Ok);
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(withFile)));
+            LoadSettings();
+            EXPECT_EQ(CurrentSettings, SettingsFixture::defaults());
+        } else {
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_TRUE(QFile::exists(QString::fromStdString(withFile)));
+        }
+    }
 }
