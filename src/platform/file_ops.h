@@ -55,6 +55,9 @@ bool readWholeFile(const std::string& path, std::string& out);
 
 // Writes data to path so that a failure never leaves a damaged file: the bytes go to a
 // temporary file in the same folder, are flushed, and the temporary file is renamed over path.
+// Where path is a link (Linux), the file at the end of the link chain is replaced the same way in
+// its own folder and the link stays. Temporaries are named path + ".tmp-" + six letters or digits;
+// each save removes this user's leftovers of that pattern from an interrupted save.
 bool replaceFileContents(const std::string& path, const std::string& data);
 
 // Bytes from the system's entropy source, for seeds and meaningless names.

@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +95,122 @@ bool syncData(int fd)
             return false;
     }
     return true;
+}
+
+// Saving replaces a file by renaming a finished copy over it. A settings file that is a link to
+// a file elsewhere (a dotfiles folder) must stay a link, so the copy is made beside the file the
+// link leads to and renamed over that one. The copies are named <name>.tmp-XXXXXX; a save that was
+// cut off leaves one behind, and the next save of that file removes it.
+constexpr const char* kTempInfix = ".tmp-";
+constexpr std::size_t kTempRandomLength = 6;
+// As many links as the kernel follows in one path (MAXSYMLINKS) before giving up on a loop.
+constexpr int kMaxLinkHops = 40;
+
+std::string folderPartOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string realPathOf(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return {};
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+std::string readLinkAt(const std::string& path)
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0)
+            return {};
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(n));
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The absolute path of the file a save of path replaces: path itself, or the end of the chain
+// of links it starts. A chain that ends at nothing (a dangling link, or a new file) gives that
+// name in its folder when the folder exists. "" when there is no such file to write.
+std::string saveTarget(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st
+        {
+        };
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return {};
+            const auto slash = current.rfind('/');
+            const std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
+            if (name.empty() || name == "." || name == "..")
+                return {};
+            const std::string folder = realPathOf(folderPartOf(current));
+            if (folder.empty())
+                return {};
+            return folder == "/" ? "/" + name : folder + "/" + name;
+        }
+        if (!S_ISLNK(st.st_mode))
+            return realPathOf(current);
+        const std::string next = readLinkAt(current);
+        if (next.empty())
+            return {};
+        // A relative link is read from the folder that holds it.
+        current = next.front() == '/' ? next : folderPartOf(current) + "/" + next;
+    }
+    return {};
+}
+
+bool isTemporaryNameOf(const char* entry, const std::string& name)
+{
+    const std::string_view text(entry);
+    const std::string prefix = name + kTempInfix;
+    if (text.size() != prefix.size() + kTempRandomLength || !text.starts_with(prefix))
+        return false;
+    for (const char c : text.substr(prefix.size())) {
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum)
+            return false;
+    }
+    return true;
+}
+
+// Removes the copies an interrupted save of name left in the folder: regular files of this user
+// named exactly <name>.tmp-XXXXXX. Anything else, a link or another user's file included, stays.
+void removeStaleTemporaries(int dirFd, const std::string& name)
+{
+    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return;
+    DIR* dir = ::fdopendir(listFd);
+    if (dir == nullptr) {
+        ::close(listFd);
+        return;
+    }
+    const uid_t self = ::geteuid();
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryNameOf(entry->d_name, name))
+            continue;
+        struct stat st
+        {
+        };
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == self)
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 class PosixOverwriteHandle final : public OverwriteHandle
@@ -261,17 +380,29 @@ bool replaceFileContents(const std::string& path, const std::string& data)
 {
     if (path.empty() || path.back() == '/')
         return false;
+    const std::string target = saveTarget(path);
+    if (target.empty())
+        return false;
     // Keep the permissions of the file being replaced, or the usual ones for a new file.
     mode_t mode = 0644;
     struct stat st
     {
     };
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::lstat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
             return false;
         mode = st.st_mode & 0777;
     }
-    std::string temp = path + ".XXXXXX";
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == 0 ? std::string("/") : target.substr(0, slash);
+    const std::string name = target.substr(slash + 1);
+
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid())
+        removeStaleTemporaries(dir.get(), name);
+
+    std::string temp = target + kTempInfix + "XXXXXX";
+    static_assert(kTempRandomLength == 6, "mkostemp fills exactly six characters");
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.valid())
         return false;
@@ -279,15 +410,12 @@ bool replaceFileContents(const std::string& path, const std::string& data)
     bool ok = writeAll(fd.get(), 0, data.data(), data.size()) && ::fsync(fd.get()) == 0;
     ok = fd.close() && ok;
     if (ok)
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+        ok = ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
     // Make the rename itself durable.
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid())
         ::fsync(dir.get());
     return true;

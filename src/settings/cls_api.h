@@ -12,7 +12,8 @@ public:
     std::string ApiReadFile(const std::string& path) const;
 
     // Replaces the file with text. The bytes go to a temporary file in the same folder that is
-    // flushed and renamed over the old one, so a failed save leaves the old file as it was.
-    // Returns whether the new contents are in place.
+    // flushed and renamed over the old one, so a failed save leaves the old file as it was. A
+    // file that is a link is saved through to the file it leads to. Returns whether the new
+    // contents are in place.
     bool apiSaveFile(const std::string& path, const std::string& text) const;
 };

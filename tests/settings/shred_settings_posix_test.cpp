@@ -131,3 +131,30 @@ TEST(ShredSettingsPosix, ProgramFolderIsUsedOnlyWhenNotShared)
         EXPECT_EQ(SettingsFilePathFor(c.program, c.config), c.expected);
     }
 }
+
+// A settings file kept elsewhere and linked into place stays linked after a save.
+TEST(ShredSettingsPosix, SavingThroughALinkedSettingsFileKeepsTheLink)
+{
+    testing_support::TempDir dir;
+    const std::string target = dir.file("dotfiles.ini");
+    const std::string link = dir.file("settings.ini");
+    testing_support::writeBytes(target, "<KEEP>x</KEEP>\r\n");
+    ASSERT_EQ(::symlink("dotfiles.ini", link.c_str()), 0);
+    const std::string previous = SettingsFilePath();
+    SetSettingsFilePath(link);
+
+    ShredSettings changed = SettingsFixture::defaults();
+    changed.METHOD = 3;
+    EXPECT_TRUE(SaveSettings(changed));
+    LoadSettings();
+    EXPECT_EQ(CurrentSettings, changed);
+
+    SetSettingsFilePath(previous);
+    CurrentSettings = ShredSettings{};
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    const std::string text = testing_support::readBytes(target);
+    EXPECT_NE(text.find("<KEEP>x</KEEP>"), std::string::npos);
+    EXPECT_NE(text.find("<METHOD>3</METHOD>"), std::string::npos);
+    EXPECT_EQ(testing_support::listNames(dir.path()),
+              (std::vector<std::string>{"dotfiles.ini", "settings.ini"}));
+}
