@@ -53,6 +53,7 @@ public:
     void showState(run::RunState) override {}
     void yield() override {}
     bool confirmShredding() override { return true; }
+    void refuseRun(const std::string&) override {}
     void closeWindow() override {}
 };
 

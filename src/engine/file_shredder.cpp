@@ -20,55 +20,187 @@ constexpr std::string_view kExtensionLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kInvalidChars = "/\\: *?\"<>|=\r\n";
 
-} // namespace
-
-bool FileShredder(std::string& Path, ShredClassEvents* events)
+// A name made of random bytes (Base64 without the characters names cannot hold), a "." and
+// three equal letters. It says nothing of the old name and fits any file system.
+std::string meaninglessName()
 {
-    const ShredSettings settings = CurrentSettings;
-    // Only regular files are destroyed; a link, FIFO or device in the list is an error, and
-    // nothing at its path is renamed, written or deleted.
-    if (!platform::isRegularFile(Path))
-        return false;
-
-    if (!settings.ANALYZEMODE && settings.RENAMEFILE)
-        Path = RenameFile(Path);
-
-    ShredClass shredder(events);
-    shredder.setFileName(Path);
-    shredder.setRealMode(!settings.ANALYZEMODE);
-    platform::setNormalAttributes(Path);
-
-    if (isEraseMethodCode(settings.METHOD)) {
-        if (settings.METHOD == static_cast<std::int32_t>(EraseMethodCode::Custom)) {
-            shredder.setRandomKey(settings.RANDOMCHAR);
-            shredder.setRandomTimes(settings.RANDOMTIMES);
-        }
-        std::int32_t method = settings.METHOD;
-        shredder.ShredFile(method);
-    }
-    const bool result = shredder.IsSuccessFull();
-
-    if (!settings.ANALYZEMODE && settings.ERASEFILE) {
-        TruncateFile(Path);
-        KillFile(Path);
-    }
-    return result;
-}
-
-std::string RenameFile(const std::string& Path)
-{
-    const auto separator = Path.rfind(platform::pathSeparator());
-    const std::string folder =
-        separator == std::string::npos ? std::string() : Path.substr(0, separator + 1);
-
     std::array<char, kNameEntropyBytes> noise{};
     platform::systemRandomBytes(noise.data(), noise.size());
     EncryptClass encoder;
     const std::string scrambled = StripInvalidChars(
         encoder.EncodeStr64(std::string(noise.data(), noise.size()), kBase64LineLength));
+    return scrambled + "." + RandomExtension();
+}
 
-    const std::string renamed = folder + scrambled + "." + RandomExtension();
-    return platform::renameNoReplace(Path, renamed) ? renamed : Path;
+// Renames name inside folder to a meaningless name; returns the name it has afterwards (name
+// itself when every attempt failed).
+std::string renameInFolder(platform::DirHandle& folder, const std::string& name)
+{
+    // A clash with an existing name is astronomically rare; a few draws settle it.
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string renamed = meaninglessName();
+        if (folder.rename(name, renamed))
+            return renamed;
+    }
+    return name;
+}
+
+std::string joinPath(const std::string& folder, const std::string& name)
+{
+    const char separator = platform::pathSeparator();
+    return !folder.empty() && folder.back() == separator ? folder + name
+                                                         : folder + separator + name;
+}
+
+// The method's settings given to the engine.
+void configure(ShredClass& shredder, const ShredSettings& settings)
+{
+    if (settings.METHOD == static_cast<std::int32_t>(EraseMethodCode::Custom)) {
+        shredder.setRandomKey(settings.RANDOMCHAR);
+        shredder.setRandomTimes(settings.RANDOMTIMES);
+    }
+}
+
+} // namespace
+
+std::string MethodProblem(const ShredSettings& settings)
+{
+    if (!isEraseMethodCode(settings.METHOD))
+        return "The erase method in the settings is unknown: METHOD is " +
+               std::to_string(settings.METHOD) + ", but must be 0 to 4.";
+    if (settings.METHOD != static_cast<std::int32_t>(EraseMethodCode::Custom))
+        return {};
+    if (settings.RANDOMTIMES <= 0)
+        return "The custom erase method would write nothing: RANDOMTIMES is " +
+               std::to_string(settings.RANDOMTIMES) + ", but must be at least 1.";
+    if (settings.RANDOMCHAR.empty())
+        return "The custom erase method would write nothing: RANDOMCHAR is empty, but must hold "
+               "the character to write.";
+    return {};
+}
+
+bool ShredListedFile(std::string& Path, const platform::FileIdentity& listedFolder,
+                     const ShredSettings& settings, ShredClassEvents* events)
+{
+    if (!MethodProblem(settings).empty())
+        return false;
+    std::string folderPath;
+    std::string name;
+    if (!platform::splitParent(Path, folderPath, name))
+        return false;
+    const auto folder = platform::openListedDirectory(folderPath, listedFolder);
+    if (!folder)
+        return false;
+    // Only regular files are destroyed; a link, FIFO or device in the list is an error, and
+    // nothing under its name is renamed, written or deleted.
+    platform::EntryStatus status;
+    if (!folder->status(name, status) || status.kind != platform::DirEntry::Kind::RegularFile)
+        return false;
+
+    ShredClass shredder(events);
+    configure(shredder, settings);
+    std::int32_t method = settings.METHOD;
+
+    if (settings.ANALYZEMODE) {
+        const auto file =
+            folder->openFile(name, status.identity, platform::OpenPurpose::Inspect, Path);
+        if (!file)
+            return false;
+        shredder.setFileName(Path);
+        shredder.setRealMode(false);
+        shredder.setTarget(file.get());
+        shredder.ShredFile(method);
+        return shredder.IsSuccessFull();
+    }
+
+    const std::string current = settings.RENAMEFILE ? renameInFolder(*folder, name) : name;
+    const auto undoRename = [&] {
+        if (current != name)
+            folder->rename(current, name);
+    };
+    const std::string currentPath = joinPath(folderPath, current);
+    // The identity taken before the rename: a name swapped in meanwhile is not our file.
+    auto file = folder->openFile(current, status.identity, platform::OpenPurpose::Overwrite,
+                                 currentPath);
+    if (!file) {
+        undoRename();
+        return false;
+    }
+    shredder.setFileName(currentPath);
+    shredder.setRealMode(true);
+    shredder.setTarget(file.get());
+    shredder.ShredFile(method);
+    if (!shredder.IsSuccessFull()) {
+        file.reset();
+        undoRename();
+        return false;
+    }
+    Path = currentPath;
+    if (!settings.ERASEFILE)
+        return true;
+
+    const bool cut = file->truncateToZero();
+    file.reset();
+    // The name is checked again right before it goes, so that only the file just overwritten
+    // is deleted.
+    platform::EntryStatus now;
+    if (!cut || !folder->status(current, now) || now.identity != status.identity)
+        return false;
+    return folder->removeFile(current);
+}
+
+bool FileShredder(std::string& Path, ShredClassEvents* events)
+{
+    return ShredListedFile(Path, platform::FileIdentity{}, CurrentSettings, events);
+}
+
+bool RemoveListedFolder(const std::string& Path, const platform::FileIdentity& identity,
+                        const ShredSettings& settings)
+{
+    std::string parentPath;
+    std::string name;
+    if (!platform::splitParent(Path, parentPath, name))
+        return false;
+    const auto parent = platform::openDirectory(parentPath);
+    if (!parent)
+        return false;
+    platform::EntryStatus status;
+    if (!parent->status(name, status) || status.kind != platform::DirEntry::Kind::Directory)
+        return false;
+    if (identity.known() && status.identity != identity)
+        return false;
+    // A folder that still holds something keeps its name: it is not renamed only to fail.
+    const auto folder = parent->openSubfolder(name);
+    if (!folder || folder->identity() != status.identity)
+        return false;
+    bool holdsSomething = false;
+    const bool listed = folder->enumerate([&](const platform::DirEntry&) {
+        holdsSomething = true;
+        return false;
+    });
+    if (!listed || holdsSomething)
+        return false;
+
+    const std::string current = settings.RENAMEFILE ? renameInFolder(*parent, name) : name;
+    if (parent->removeSubfolder(current))
+        return true;
+    if (current != name)
+        parent->rename(current, name);
+    return false;
+}
+
+std::string RenameFile(const std::string& Path)
+{
+    std::string folderPath;
+    std::string name;
+    if (!platform::splitParent(Path, folderPath, name))
+        return Path;
+    const auto folder = platform::openDirectory(folderPath);
+    if (!folder)
+        return Path;
+    const std::string renamed = renameInFolder(*folder, name);
+    return renamed == name ? Path : joinPath(folderPath, renamed);
 }
 
 void TruncateFile(const std::string& Path)

@@ -120,7 +120,7 @@ void ShredClass::raiseValue(std::int32_t value)
 }
 
 // Contract: raises ProgressBarMax(100) and ProgressBarValue(0), opens FileName (a regular file,
-// not through a link), writes the passes in real mode, flushing after each, and walks them
+// not through a link) unless a target was set, writes the passes in real mode, flushing after each, and walks them
 // without writing in analyze mode. On success IsSuccessFull is true and ProgressFinished is
 // raised; any failure sets IsSuccessFull false and raises nothing more. No pass at all (custom
 // method with RandomTimes <= 0) walks the positions once without writing.
@@ -130,8 +130,11 @@ void ShredClass::overwrite(const std::vector<Pass>& passes)
     raiseMax();
     raiseValue(0);
 
-    auto file = platform::openForOverwrite(m_fileName);
-    if (!file)
+    std::unique_ptr<platform::OverwriteHandle> opened;
+    if (m_target == nullptr)
+        opened = platform::openForOverwrite(m_fileName);
+    platform::OverwriteHandle* file = m_target != nullptr ? m_target : opened.get();
+    if (file == nullptr)
         return;
     const std::int64_t length = file->length();
     const auto bytes = static_cast<std::uint64_t>(length);
@@ -150,7 +153,7 @@ void ShredClass::overwrite(const std::vector<Pass>& passes)
                 return;
         }
     }
-    file.reset();
+    opened.reset();
 
     m_isSuccessFull = true;
     if (m_events) {

@@ -44,6 +44,9 @@ public:
     const std::string& RandomKey() const { return m_randomKey; }
     void setRandomKey(std::string randomKey) { m_randomKey = std::move(randomKey); }
     bool IsSuccessFull() const { return m_isSuccessFull; }
+    // A file opened already (through its checked folder) for ShredFile to work on instead of
+    // opening FileName itself. Not owned; must outlive ShredFile.
+    void setTarget(platform::OverwriteHandle* target) { m_target = target; }
 
     // Runs the routine of a method code (0 to 4). Any other code runs nothing and leaves
     // IsSuccessFull false.
@@ -95,6 +98,7 @@ private:
     std::int32_t m_randomTimes = 0;
     std::string m_randomKey;
     bool m_isSuccessFull = false;
+    platform::OverwriteHandle* m_target = nullptr;
     // Seeded once for the file; every random pattern value of the file comes from it.
     PatternRandom m_random;
     std::vector<std::uint8_t> m_buffer;

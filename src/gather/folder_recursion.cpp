@@ -1,6 +1,7 @@
 #include "gather/folder_recursion.h"
 
 #include "platform/dir_enum.h"
+#include "platform/dir_handle.h"
 #include "platform/file_ops.h"
 
 #include <algorithm>
@@ -11,16 +12,30 @@ namespace {
 
 using platform::DirEntry;
 
-// Removes one trailing separator. Tells whether a folder was given at all: an empty Path names no
-// folder (it must not become the root of the file system), while "/" becomes "" and still names
-// the root.
+// Removes one trailing separator, unless the path is the root itself. Tells whether a folder was
+// given at all: an empty Path names no folder (it must not become the root of the file system).
 bool takeRoot(std::string& Path)
 {
     if (Path.empty())
         return false;
-    if (Path.back() == platform::pathSeparator())
+    std::string folder;
+    std::string name;
+    if (Path.size() > 1 && Path.back() == platform::pathSeparator()) {
         Path.pop_back();
+        // "C:\" stays whole: without its separator it would name the drive's current folder.
+        if (!platform::splitParent(Path, folder, name))
+            Path.push_back(platform::pathSeparator());
+    }
     return true;
+}
+
+// folder + separator + name, without doubling the separator of a root.
+void joinInto(std::string& out, const std::string& folder, const std::string& name)
+{
+    out.assign(folder);
+    if (out.empty() || out.back() != platform::pathSeparator())
+        out.push_back(platform::pathSeparator());
+    out.append(name);
 }
 
 char upperAscii(char c)
@@ -60,10 +75,8 @@ void FolderRecursion::RecurseFolder(std::string& Path, bool IncludeFolders)
 {
     const bool given = takeRoot(Path);
     m_folders.clear();
-    if (given) {
-        m_folders.push_back(Path);
-        CollectFolders(Path);
-    }
+    if (given)
+        collectFrom(Path, true);
     if (m_events != nullptr)
         m_events->FileStart();
     reportFiles(IncludeFolders, Visibility::OrdinaryOnly, nullptr);
@@ -75,45 +88,59 @@ void FolderRecursion::RecurseFileNames(std::string& Path, std::string& Mask, boo
     const bool given = takeRoot(Path);
     m_stop = false;
     m_folders.clear();
-    if (given) {
-        m_folders.push_back(Path);
-        if (IncludeSubfolders)
-            CollectFolders(Path);
-    }
+    if (given)
+        collectFrom(Path, IncludeSubfolders);
     reportFiles(false, Visibility::IncludeHidden, &Mask);
     m_folders.clear();
 }
 
-// Depth first, pre-order: this folder's subfolders are listed (and announced by SearchPath) in
-// the order the file system returns them, then each is appended to the folder list and collected
-// in turn. An enumeration error ends this folder's listing only; what was listed before it is
-// still descended into.
-void FolderRecursion::CollectFolders(const std::string& Folder)
+void FolderRecursion::collectFrom(const std::string& root, bool subfolders)
 {
-    const char separator = platform::pathSeparator();
-    std::vector<std::string> subfolders;
-    platform::enumerateDirectory(Folder + separator, [&](const DirEntry& entry) {
+    m_rootIdentity = {};
+    const auto handle = platform::openDirectory(root);
+    if (!handle)
+        return;
+    m_rootIdentity = handle->identity();
+    m_folders.push_back(ListedFolder{root, m_rootIdentity});
+    if (subfolders)
+        CollectFolders(*handle, root);
+}
+
+// Depth first, pre-order: this folder's subfolders are listed (and announced by SearchPath) in
+// the order the file system returns them, then each is opened below this folder, appended to the
+// folder list and collected in turn. An enumeration error ends this folder's listing only; what
+// was listed before it is still descended into. A subfolder that is no longer a folder when it
+// is opened (swapped for a link meanwhile) is left out with everything below it.
+void FolderRecursion::CollectFolders(platform::DirHandle& handle, const std::string& Folder)
+{
+    std::vector<std::string> names;
+    std::string path;
+    handle.enumerate([&](const DirEntry& entry) {
         if (entry.hidden || entry.system)
             return true;
         yield();
         if (entry.kind == DirEntry::Kind::Directory) {
-            subfolders.push_back(Folder + separator + entry.name);
+            names.push_back(entry.name);
             if (m_events != nullptr) {
-                std::string path = subfolders.back();
+                joinInto(path, Folder, entry.name);
                 m_events->SearchPath(path);
             }
         }
         return !m_stop;
     });
 
-    for (const std::string& subfolder : subfolders) {
+    for (const std::string& name : names) {
         // A stop ends the collecting too, not only the listing of the current folder.
         if (m_stop)
             return;
         yield();
         yield();
-        m_folders.push_back(subfolder);
-        CollectFolders(subfolder);
+        const auto subfolder = handle.openSubfolder(name);
+        if (!subfolder)
+            continue;
+        joinInto(path, Folder, name);
+        m_folders.push_back(ListedFolder{path, subfolder->identity()});
+        CollectFolders(*subfolder, m_folders.back().path);
     }
 }
 
@@ -122,16 +149,19 @@ void FolderRecursion::CollectFolders(const std::string& Folder)
 bool FolderRecursion::reportFiles(bool IncludeFolders, Visibility visibility,
                                   const std::string* Mask)
 {
-    const char separator = platform::pathSeparator();
     const bool filtered = Mask != nullptr && !Mask->empty();
     std::string path;
     for (std::size_t i = m_folders.size(); i-- > 0;) {
-        const std::string folder = m_folders[i];
+        const ListedFolder folder = m_folders[i];
         yield();
         if (m_stop)
             return false;
+        // A folder that is another one by now (or gone) gives nothing, not even itself.
+        const auto handle = platform::openListedDirectory(folder.path, folder.identity);
+        if (!handle)
+            continue;
         bool stopped = false;
-        platform::enumerateDirectory(folder + separator, [&](const DirEntry& entry) {
+        handle->enumerate([&](const DirEntry& entry) {
             if (entry.kind != DirEntry::Kind::RegularFile)
                 return true;
             if (visibility == Visibility::OrdinaryOnly && (entry.hidden || entry.system))
@@ -143,9 +173,9 @@ bool FolderRecursion::reportFiles(bool IncludeFolders, Visibility visibility,
             }
             if (filtered && Mask->find(maskExtension(entry.name)) == std::string::npos)
                 return true;
-            path.assign(folder).append(1, separator).append(entry.name);
+            joinInto(path, folder.path, entry.name);
             if (m_events != nullptr)
-                m_events->FileFound(path);
+                m_events->FileFoundIn(path, folder.identity);
             return true;
         });
         // A stop raised by the last file's handler ends the search before its folder too.
@@ -153,8 +183,8 @@ bool FolderRecursion::reportFiles(bool IncludeFolders, Visibility visibility,
             return false;
         // The root (position 0) is never reported as a folder of its own search.
         if (IncludeFolders && i != 0 && m_events != nullptr) {
-            path = folder;
-            m_events->PathFound(path);
+            path = folder.path;
+            m_events->PathFoundAt(path, folder.identity);
         }
     }
     return true;

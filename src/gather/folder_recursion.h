@@ -10,8 +10,17 @@
 // Hidden entries (names starting with "." on Linux, the hidden or system attribute on Windows)
 // are never descended into. Links, junctions, FIFOs, sockets and devices are neither followed nor
 // reported.
+//
+// Each folder is opened once while the tree is collected, relative to its parent's open folder
+// and never through a link, and its identity is kept; the file phase opens it again and skips it
+// (its files and itself) when it is another folder by then. So a folder swapped for a link during
+// the search adds nothing from the link's target, and every file is reported with the identity of
+// the folder it was found in, for the run to check again.
+
+#include "platform/dir_handle.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +36,18 @@ public:
     virtual void FileFound(std::string& FileName) { static_cast<void>(FileName); }
     // One folder below the root, after its files (StartSearch with IncludeFolders only).
     virtual void PathFound(std::string& Path) { static_cast<void>(Path); }
+    // What the search raises: FileFound with the identity of the file's folder, PathFound with
+    // the folder's own identity. A listener that keeps identities overrides these.
+    virtual void FileFoundIn(std::string& FileName, const platform::FileIdentity& Folder)
+    {
+        static_cast<void>(Folder);
+        FileFound(FileName);
+    }
+    virtual void PathFoundAt(std::string& Path, const platform::FileIdentity& Folder)
+    {
+        static_cast<void>(Folder);
+        PathFound(Path);
+    }
     // One subfolder discovered while the folder tree is collected.
     virtual void SearchPath(std::string& Path) { static_cast<void>(Path); }
     // StartSearch begins: the collecting phase starts.
@@ -47,7 +68,7 @@ public:
     void setYield(std::function<void()> yield) { m_yield = std::move(yield); }
 
     // Raises PathStart, runs RecurseFolder, raises FinishedSearching. One trailing separator is
-    // removed from Path, in the caller's string too. A root that does not exist reports no file
+    // removed from Path, in the caller's string too, unless Path is the root itself. A root that does not exist reports no file
     // but still raises the three events.
     void StartSearch(std::string& Path, bool IncludeFolders);
 
@@ -65,6 +86,9 @@ public:
     // Ends the running search at its next check: no further FileFound or PathFound.
     void StopSearching() { m_stop = true; }
 
+    // The identity of the last search's root as it was opened (unknown when it could not be).
+    const platform::FileIdentity& rootIdentity() const { return m_rootIdentity; }
+
 private:
     enum class Visibility
     {
@@ -72,7 +96,15 @@ private:
         IncludeHidden,
     };
 
-    void CollectFolders(const std::string& Folder);
+    struct ListedFolder
+    {
+        std::string path;
+        platform::FileIdentity identity;
+    };
+
+    // Opens the root and collects the tree below it into m_folders.
+    void collectFrom(const std::string& root, bool subfolders);
+    void CollectFolders(platform::DirHandle& handle, const std::string& Folder);
     // The file phase over the collected folder list; false when a stop ended it.
     bool reportFiles(bool IncludeFolders, Visibility visibility, const std::string* Mask);
     void yield();
@@ -80,7 +112,8 @@ private:
     FolderRecursionEvents* m_events;
     std::function<void()> m_yield;
     bool m_stop = false;
-    std::vector<std::string> m_folders;
+    std::vector<ListedFolder> m_folders;
+    platform::FileIdentity m_rootIdentity;
 };
 
 // The extension of a file name as the mask test sees it: the text after the last ".", in upper

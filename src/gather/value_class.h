@@ -4,6 +4,8 @@
 // the option list. Entries are shared: the object returned by FileCollection::Item is the stored
 // one, and changing it changes the stored entry (but never the key it is stored under).
 
+#include "platform/dir_handle.h"
+
 #include <cstdint>
 #include <string>
 
@@ -30,6 +32,10 @@ public:
     // Full path of the file or folder.
     const std::string& FileName() const { return m_fileName; }
     void setFileName(std::string fileName) { m_fileName = std::move(fileName); }
+    // What was seen when the entry was listed: for a file, its folder; for a folder, the folder
+    // itself. The run acts only where this still holds (unknown: only links are refused).
+    const platform::FileIdentity& ListedIdentity() const { return m_listedIdentity; }
+    void setListedIdentity(const platform::FileIdentity& identity) { m_listedIdentity = identity; }
 
 private:
     std::int32_t m_listType = kFileEntry;
@@ -37,6 +43,7 @@ private:
     std::string m_key;
     std::string m_tag;
     std::string m_fileName;
+    platform::FileIdentity m_listedIdentity;
 };
 
 } // namespace gather

@@ -410,6 +410,12 @@ bool Frm_Run::confirmShredding()
            shell::DialogSeam::Answer::Ok;
 }
 
+void Frm_Run::refuseRun(const std::string& reason)
+{
+    shell::Dialogs().showMessage(this, QString::fromLocal8Bit(reason),
+                                 shell::DialogSeam::Icon::Critical, shell::DialogSeam::Buttons::Ok);
+}
+
 void Frm_Run::closeWindow()
 {
     m_closing = true;

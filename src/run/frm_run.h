@@ -50,6 +50,7 @@ public:
     void showState(RunState state) override;
     void yield() override;
     bool confirmShredding() override;
+    void refuseRun(const std::string& reason) override;
     void closeWindow() override;
     void lockList(bool locked) override;
 

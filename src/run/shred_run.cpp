@@ -94,6 +94,19 @@ void ShredRun::closeRequested()
 
 void ShredRun::start()
 {
+    // Settings that would write nothing would turn every shred into a plain delete.
+    const std::string problem = engine::MethodProblem(CurrentSettings);
+    if (!problem.empty()) {
+        m_state = RunState::Declined;
+        m_view.refuseRun(problem);
+        m_closed = true;
+        m_view.closeWindow();
+        return;
+    }
+    // What the user sees listed now is what the confirmation covers.
+    m_confirmed.clear();
+    for (const auto& entry : m_list.Entries())
+        m_confirmed.insert(entry);
     m_state = RunState::Running;
     if (CurrentSettings.SHREDCONFIRM && !m_view.confirmShredding())
         m_state = RunState::Declined;
@@ -114,6 +127,25 @@ void ShredRun::start()
 bool ShredRun::stopRequested() const
 {
     return m_closeAfterEntry;
+}
+
+bool ShredRun::confirmed(const std::shared_ptr<gather::ValueClass>& entry) const
+{
+    return m_confirmed.contains(entry);
+}
+
+// The files a confirmed package expands into are confirmed with it; entries that arrived from
+// elsewhere meanwhile are not.
+void ShredRun::confirmPackageFiles(const std::string& packagePath)
+{
+    gather::FileCollection& entries = m_list.Entries();
+    std::unordered_set<std::shared_ptr<gather::ValueClass>> before(entries.begin(), entries.end());
+    if (m_packageExpander)
+        m_packageExpander->expandPackage(packagePath, entries);
+    for (const auto& entry : entries) {
+        if (!before.contains(entry))
+            m_confirmed.insert(entry);
+    }
 }
 
 // Closing after a run began: the list's totals are recounted first, so that the status bar never
@@ -160,7 +192,7 @@ ShredRun::PassEnd ShredRun::filePass()
     m_errors = 0;
     gather::FileCollection& entries = m_list.Entries();
     for (const auto& entry : entries) {
-        if (entry->ListType() != gather::ValueClass::kFileEntry)
+        if (entry->ListType() != gather::ValueClass::kFileEntry || !confirmed(entry))
             continue;
         if (m_state == RunState::Paused || stopRequested())
             return PassEnd::Stopped;
@@ -173,8 +205,7 @@ ShredRun::PassEnd ShredRun::filePass()
 
         if (entry->IsPackage()) {
             m_view.setStatusText(kAnalyzingPackageText);
-            if (m_packageExpander)
-                m_packageExpander->expandPackage(fileName, entries);
+            confirmPackageFiles(fileName);
             if (entries.Contains(fileName))
                 entries.Remove(fileName);
             RemoveFromList(fileName);
@@ -184,7 +215,7 @@ ShredRun::PassEnd ShredRun::filePass()
 
         // The shredder may rename the file; the entry keeps the path it was listed under.
         std::string path = fileName;
-        if (engine::FileShredder(path, this)) {
+        if (engine::ShredListedFile(path, entry->ListedIdentity(), CurrentSettings, this)) {
             m_totalSize += size;
             ListViewAction(fileName);
             m_shreddedFiles += 1;
@@ -200,14 +231,14 @@ ShredRun::PassEnd ShredRun::filePass()
 bool ShredRun::folderPass()
 {
     for (const auto& entry : m_list.Entries()) {
-        if (entry->ListType() != gather::ValueClass::kFolderEntry)
+        if (entry->ListType() != gather::ValueClass::kFolderEntry || !confirmed(entry))
             continue;
         if (stopRequested())
             return false;
         const std::string fileName = entry->FileName();
         m_view.setStatusText(fileName);
         if (!CurrentSettings.ANALYZEMODE) {
-            if (RemoveFolder(fileName)) {
+            if (engine::RemoveListedFolder(fileName, entry->ListedIdentity(), CurrentSettings)) {
                 ListViewAction(fileName);
                 m_deletedFolders += 1;
             } else {
@@ -263,7 +294,9 @@ void ShredRun::RemoveFromList(const std::string& Path)
 
 bool ShredRun::RemoveFolder(const std::string& Path)
 {
-    return platform::removeEmptyDirectory(Path);
+    ShredSettings plain = CurrentSettings;
+    plain.RENAMEFILE = false;
+    return engine::RemoveListedFolder(Path, platform::FileIdentity{}, plain);
 }
 
 void ShredRun::ProgressBarMax(std::int32_t& Max)

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace gather {
 class FileCollection;
@@ -49,6 +51,8 @@ public:
     virtual void yield() = 0;
     // The confirmation question; true when the user answered OK.
     virtual bool confirmShredding() = 0;
+    // The run cannot start: the reason, for the user to read before the window closes.
+    virtual void refuseRun(const std::string& reason) = 0;
     // Closes the window; the run does nothing more afterwards.
     virtual void closeWindow() = 0;
     // Suspends (true) or resumes (false) repainting of the main window's list.
@@ -76,6 +80,11 @@ public:
     bool AutoStart() const { return m_autoStart; }
     void setAutoStart(bool autoStart) { m_autoStart = autoStart; }
 
+    // Start: the settings are checked first (a method that would write nothing refuses the run
+    // with its reason), then the confirmation. Only the entries listed at that moment (and the
+    // files of their packages) are dealt with; entries that arrive while the run is open wait in
+    // the list for the next run.
+    //
     // The window opened: initial texts and buttons; starts at once when AutoStart is set.
     void windowOpened();
     // The left button (Cancel, or hidden): closes; nothing more is shredded.
@@ -97,7 +106,7 @@ public:
     // row) leaves the list when REMOVEFILES or ERASEFILE is set.
     void ListViewAction(const std::string& Path);
     void RemoveFromList(const std::string& Path);
-    // Removes an empty folder; false for anything else.
+    // Removes an empty folder; false for anything else (a link among them).
     static bool RemoveFolder(const std::string& Path);
 
     void setPackageExpander(PackageExpander* expander) { m_packageExpander = expander; }
@@ -127,6 +136,8 @@ private:
     bool folderPass();
     void finishClose();
     bool stopRequested() const;
+    bool confirmed(const std::shared_ptr<gather::ValueClass>& entry) const;
+    void confirmPackageFiles(const std::string& packagePath);
 
     shell::FileList& m_list;
     ShredRunView& m_view;
@@ -143,6 +154,9 @@ private:
     std::int32_t m_deletedFolders = 0;
     std::int32_t m_errors = 0;
     Clock::time_point m_startTime{};
+    // The entries the user confirmed at Start. Held, not only pointed at, so that an entry added
+    // later can never take the address of one the run removed.
+    std::unordered_set<std::shared_ptr<gather::ValueClass>> m_confirmed;
 };
 
 } // namespace run

@@ -75,7 +75,10 @@ bool isResetSwitch(const std::string& text)
 
 } // namespace
 
-std::string PathArgumentTarget(const std::string& Text)
+namespace {
+
+// Steps 1 to 3 of PathArgumentTarget: the path as the user wrote it.
+std::string givenArgumentPath(const std::string& Text)
 {
     const std::string& text = Text.empty() ? CommandLineArgumentText() : Text;
     const std::string cleaned = trimmedSpaces(withoutQuotes(text));
@@ -90,7 +93,14 @@ std::string PathArgumentTarget(const std::string& Text)
         if (platform::pathExists(handedOver))
             path = handedOver;
     }
-    return ResolveGivenPath(path);
+    return path;
+}
+
+} // namespace
+
+std::string PathArgumentTarget(const std::string& Text)
+{
+    return ResolveGivenPath(givenArgumentPath(Text));
 }
 
 std::string ResolveGivenPath(const std::string& Path)
@@ -98,7 +108,7 @@ std::string ResolveGivenPath(const std::string& Path)
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path given(Path);
-    if (Path.empty() || !fs::is_symlink(given, error))
+    if (Path.empty() || !fs::exists(fs::symlink_status(given, error)))
         return Path;
     const fs::path target = fs::canonical(given, error);
     if (error)
@@ -109,7 +119,7 @@ std::string ResolveGivenPath(const std::string& Path)
 std::string HandOverText(const std::string& Text)
 {
     namespace fs = std::filesystem;
-    const std::string target = PathArgumentTarget(Text);
+    const std::string target = givenArgumentPath(Text);
     if (target.empty() || !fs::path(target).is_relative() || !platform::pathExists(target))
         return Text;
     std::error_code error;

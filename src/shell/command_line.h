@@ -34,9 +34,10 @@ namespace shell {
 std::string PathArgumentTarget(const std::string& Text);
 
 // A path the user gave directly (command line, hand-over, drop, dialog). When it names a symbolic
-// link, the absolute path of what the link finally names, so that the list holds, and the run
-// shreds, the file the user meant rather than the link. Anything else, and a link that leads
-// nowhere (dangling, looping), comes back unchanged.
+// link, or passes through one on its way, the absolute path without any link of what it finally
+// names, so that the list holds, and the run shreds, the file the user meant rather than the
+// link; the run refuses every link it meets, so a listed path must hold none. Anything else, and
+// a link that leads nowhere (dangling, looping), comes back unchanged.
 std::string ResolveGivenPath(const std::string& Path);
 
 // The text a later start hands over to the running copy. A relative path that names something

@@ -1,5 +1,7 @@
 #include "shell/file_list.h"
 
+#include "platform/dir_handle.h"
+
 #include "platform/file_ops.h"
 
 #include <cmath>
@@ -155,7 +157,8 @@ double SafeFileLength(const std::string& Path)
 
 FileList::FileList(FileListRows* rows) : m_rows(rows) {}
 
-bool FileList::AddFileToList(const std::string& Path, bool IsPackage)
+bool FileList::AddFileToList(const std::string& Path, bool IsPackage,
+                             const platform::FileIdentity& Folder)
 {
     const std::int64_t length = platform::regularFileLength(Path);
     if (length < 0)
@@ -166,6 +169,12 @@ bool FileList::AddFileToList(const std::string& Path, bool IsPackage)
         return false;
     entry->setIsPackage(IsPackage);
     entry->setListType(gather::ValueClass::kFileEntry);
+    std::string folder;
+    std::string name;
+    if (Folder.known())
+        entry->setListedIdentity(Folder);
+    else if (platform::splitParent(Path, folder, name))
+        entry->setListedIdentity(platform::directoryIdentity(folder));
 
     const double size = static_cast<double>(length);
     ++m_itemCount;
@@ -178,13 +187,14 @@ bool FileList::AddFileToList(const std::string& Path, bool IsPackage)
     return true;
 }
 
-bool FileList::AddFolderEntry(const std::string& Path)
+bool FileList::AddFolderEntry(const std::string& Path, const platform::FileIdentity& Identity)
 {
     const auto entry = m_entries.Add(Path);
     if (!entry)
         return false;
     entry->setIsPackage(false);
     entry->setListType(gather::ValueClass::kFolderEntry);
+    entry->setListedIdentity(Identity.known() ? Identity : platform::directoryIdentity(Path));
 
     ++m_itemCount;
     m_totalSize += SafeFileLength(Path);

@@ -56,12 +56,15 @@ public:
     void setTotalSize(double totalSize) { m_totalSize = totalSize; }
 
     // Adds an existing regular file (zero length included) as an entry and a row. False, with
-    // nothing changed, for anything else and for a path that is listed already.
-    bool AddFileToList(const std::string& Path, bool IsPackage = false);
+    // nothing changed, for anything else and for a path that is listed already. Folder is the
+    // identity of the file's folder as the caller saw it (a search); unknown, it is taken now.
+    bool AddFileToList(const std::string& Path, bool IsPackage = false,
+                       const platform::FileIdentity& Folder = {});
 
     // Adds Path as a folder entry without testing that it exists. False, with nothing changed,
-    // when Path is listed already.
-    bool AddFolderEntry(const std::string& Path);
+    // when Path is listed already. Identity is the folder's as the caller saw it; unknown, it is
+    // taken now (and stays unknown for a folder that is not there).
+    bool AddFolderEntry(const std::string& Path, const platform::FileIdentity& Identity = {});
 
     // All: every row and entry goes and the totals become 0. Otherwise the selected rows go, last
     // first, with their entries; each entry removed takes one from the count and its file's

@@ -35,15 +35,15 @@ public:
         m_add.setProgress(SearchPhase::Files, 0);
         m_add.m_view.yield();
     }
-    void FileFound(std::string& FileName) override
+    void FileFoundIn(std::string& FileName, const platform::FileIdentity& Folder) override
     {
-        m_add.m_list.AddFileToList(FileName, false);
+        m_add.m_list.AddFileToList(FileName, false, Folder);
         m_add.countOne();
         m_add.m_view.yield();
     }
-    void PathFound(std::string& Path) override
+    void PathFoundAt(std::string& Path, const platform::FileIdentity& Folder) override
     {
-        m_add.m_list.AddFolderEntry(Path);
+        m_add.m_list.AddFolderEntry(Path, Folder);
         m_add.countOne();
         m_add.m_view.yield();
     }
@@ -70,8 +70,6 @@ void FolderAdd::AddFolderToList(const std::string& Path)
         }
 
         std::string folder = Path;
-        if (folder.back() == platform::pathSeparator())
-            folder.pop_back();
         SearchEvents events(*this);
         gather::FolderRecursion search(&events);
         search.setYield([this] { m_view.yield(); });
@@ -79,7 +77,8 @@ void FolderAdd::AddFolderToList(const std::string& Path)
         search.StartSearch(folder, true);
         m_searches.pop_back();
 
-        m_list.AddFolderEntry(Path);
+        // The root as the search opened it; a root that was never opened stays unknown.
+        m_list.AddFolderEntry(Path, search.rootIdentity());
         if (outermost) {
             m_view.suspendListRedraw(false);
             m_view.ShowWaitingBox(false);

@@ -27,22 +27,20 @@ TEST(FileShredderPosix, ReadOnlyAndHiddenFilesAreShredded)
     EXPECT_TRUE(listNames(dir.path()).empty());
 }
 
-TEST(FileShredderPosix, AnalyzeModeStillClearsTheReadOnlyAttribute)
+TEST(FileShredderPosix, AnalyzeModeLeavesPermissionsAlone)
 {
-    SettingsFixture settings;
     ShredSettings s = SettingsFixture::defaults();
     s.ANALYZEMODE = true;
-    settings.use(s);
     TempDir dir;
     std::string path = dir.file("ro.txt");
     writeBytes(path, "keep");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    EXPECT_TRUE(engine::FileShredder(path, nullptr));
+    EXPECT_TRUE(engine::ShredListedFile(path, {}, s, nullptr));
     struct stat st
     {
     };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
     EXPECT_EQ(readBytes(path), "keep");
 }
 

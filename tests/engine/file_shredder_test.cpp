@@ -88,19 +88,56 @@ INSTANTIATE_TEST_SUITE_P(Settings, FileShredderRoad,
                                            Road{"AnalyzeWithRenameAndErase", true, true, true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(FileShredder, FailedOverwriteStillTruncatesAndDeletes)
+// A method that writes no pass would turn the shred into a plain delete: the file keeps its
+// name, its data and its length, and the reason names the wrong value.
+struct SilentMethod
 {
-    SettingsFixture settings;
+    const char* name;
+    std::int32_t method;
+    std::int32_t passes;
+    const char* character;
+    const char* namedValue;
+};
+
+class FileShredderSilentMethod : public ::testing::TestWithParam<SilentMethod>
+{
+};
+
+TEST_P(FileShredderSilentMethod, KeepsTheFileWholeAndNamesTheValue)
+{
+    const SilentMethod& row = GetParam();
+    ShredSettings s = settingsFor(Road{"", false, true, true}, row.method);
+    s.RANDOMTIMES = row.passes;
+    s.RANDOMCHAR = row.character;
+    EXPECT_NE(engine::MethodProblem(s).find(row.namedValue), std::string::npos)
+        << engine::MethodProblem(s);
+
     TempDir dir;
-    for (std::int32_t method : {7, -1}) {
-        settings.use(settingsFor(Road{"", false, false, true}, method));
-        std::string path = dir.file("a.bin");
-        writeBytes(path, "content");
-        PassRecorder recorder(7);
-        EXPECT_FALSE(engine::FileShredder(path, nullptr)) << method;
-        EXPECT_TRUE(recorder.passes.empty());
-        EXPECT_TRUE(listNames(dir.path()).empty());
-    }
+    std::string path = dir.file("a.bin");
+    writeBytes(path, "content");
+    PassRecorder recorder(7);
+    EXPECT_FALSE(engine::ShredListedFile(path, {}, s, nullptr));
+    EXPECT_TRUE(recorder.passes.empty());
+    EXPECT_EQ(path, dir.file("a.bin"));
+    EXPECT_EQ(listNames(dir.path()), std::vector<std::string>{"a.bin"});
+    EXPECT_EQ(readBytes(path), "content");
+}
+
+INSTANTIATE_TEST_SUITE_P(, FileShredderSilentMethod,
+                         ::testing::Values(SilentMethod{"UnknownCode", 7, 4, "A", "METHOD is 7"},
+                                           SilentMethod{"MissingCode", -1, 4, "A", "METHOD is -1"},
+                                           SilentMethod{"CustomNoPasses", 4, 0, "A",
+                                                        "RANDOMTIMES is 0"},
+                                           SilentMethod{"CustomNegativePasses", 4, -3, "A",
+                                                        "RANDOMTIMES is -3"},
+                                           SilentMethod{"CustomNoCharacter", 4, 4, "",
+                                                        "RANDOMCHAR is empty"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FileShredder, EveryMethodThatWritesHasNoProblem)
+{
+    for (std::int32_t method = 0; method <= 4; ++method)
+        EXPECT_EQ(engine::MethodProblem(settingsFor(Road{}, method)), "") << method;
 }
 
 TEST(FileShredder, CustomMethodTakesItsCharacterAndPassesFromTheSettings)

@@ -194,8 +194,8 @@ TEST(FolderRecursionPosix, ANameEndingInADotHasTheEmptyExtensionThatEveryMaskHol
 
 TEST(FolderRecursionPosix, TheRootOfTheFileSystemKeepsItsSeparatorInPaths)
 {
-    // "/" loses its trailing separator like any other root and becomes "", yet it is searched
-    // as the root and its files are reported as "/name".
+    // "/" keeps its separator (without it there would be no folder left to search), and its
+    // files are reported as "/name".
     std::string root = "/";
     std::vector<std::string> found;
     struct Sink final : gather::FolderRecursionEvents
@@ -207,7 +207,7 @@ TEST(FolderRecursionPosix, TheRootOfTheFileSystemKeepsItsSeparatorInPaths)
     FolderRecursion search(&sink);
     std::string mask;
     search.RecurseFileNames(root, mask, false);
-    EXPECT_EQ(root, "");
+    EXPECT_EQ(root, "/");
     for (const auto& path : found) {
         EXPECT_EQ(path.rfind('/'), 0u) << path;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path;

@@ -47,6 +47,7 @@ public:
         ++questions;
         return answerOk;
     }
+    void refuseRun(const std::string& reason) override { refusals.push_back(reason); }
     void closeWindow() override { ++closed; }
     void lockList(bool locked) override { locks.push_back(locked); }
 
@@ -56,6 +57,7 @@ public:
     int yields = 0;
     std::function<void()> onYield;
     std::vector<std::string> statusTexts;
+    std::vector<std::string> refusals;
     std::vector<std::int32_t> currentValues;
     std::vector<run::RunState> states;
     std::vector<bool> locks;
