@@ -213,3 +213,38 @@ TEST(FolderRecursionPosix, TheRootOfTheFileSystemKeepsItsSeparatorInPaths)
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path;
     }
 }
+
+// A folder of the tree swapped for a link to someone else's folder while the search runs: before
+// it is opened (announced, not yet entered) or after (collected, not yet listed). Nothing of the
+// link's target is reported, and what the swapped folder held is left out with it.
+TEST(FolderRecursionPosix, FolderSwappedForALinkDuringTheSearchAddsNothingFromItsTarget)
+{
+    for (const bool afterCollecting : {false, true}) {
+        TempDir dir;
+        fs::create_directories(dir.file("tree/sub/deeper"));
+        writeBytes(dir.file("tree/top.txt"), "t");
+        writeBytes(dir.file("tree/sub/mine.txt"), "m");
+        fs::create_directories(dir.file("victim/deeper"));
+        writeBytes(dir.file("victim/secret.txt"), "s");
+        writeBytes(dir.file("victim/deeper/secret.txt"), "s");
+        const auto swap = [&] {
+            fs::rename(dir.file("tree/sub"), dir.file("sub.moved"));
+            fs::create_directory_symlink(dir.file("victim"), dir.file("tree/sub"));
+        };
+
+        Recorder recorder(dir.file("tree"));
+        if (afterCollecting)
+            recorder.onFileStart = swap;
+        else
+            recorder.onSearchPath = [&](const std::string& path) {
+                if (path == dir.file("tree/sub"))
+                    swap();
+            };
+        FolderRecursion search(&recorder);
+        std::string root = dir.file("tree");
+        search.StartSearch(root, true);
+
+        EXPECT_EQ(recorder.found.files, Names{"top.txt"}) << afterCollecting;
+        EXPECT_TRUE(recorder.found.folders.empty()) << afterCollecting;
+    }
+}

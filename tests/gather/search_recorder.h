@@ -38,10 +38,17 @@ public:
         if (onSearchPath)
             onSearchPath(Path);
     }
+    void FileStart() override
+    {
+        if (onFileStart)
+            onFileStart();
+    }
     void FinishedSearching() override { found.finished = true; }
 
     Found found;
     std::function<void(const std::string&)> onSearchPath;
+    // Between the collecting of the folders and the file phase.
+    std::function<void()> onFileStart;
 
 private:
     // A path outside the root is marked, so that a test sees a search that left the tree.

@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+using testing_support::listNames;
+using testing_support::readBytes;
 using testing_support::TempDir;
 using testing_support::writeBytes;
+
+namespace fs = std::filesystem;
 
 // A listed file that turned into a FIFO cannot be shredded: one error for it, one for its folder
 // that is not empty, and the run finishes.
@@ -38,4 +42,47 @@ TEST(ShredRunPosix, FolderWhoseFileFailedStaysAndCountsAnError)
     EXPECT_EQ(run.deletedFolders(), 0);
     EXPECT_TRUE(platform::pathExists(fifo));
     EXPECT_EQ(rows.keys.size(), 2u);
+}
+
+// The folder of listed files swapped for a link to another user's folder between two files of
+// the run: the rest of the run touches nothing behind the link, and neither removes the folder.
+TEST(ShredRunPosix, FolderSwappedForALinkDuringTheRunIsNeverFollowed)
+{
+    SettingsFixture settings;
+    settings.use(runSettings(true, true, true));
+    TempDir dir;
+    RowLog rows;
+    shell::FileList list(&rows);
+    fs::create_directories(dir.file("tree/sub"));
+    fs::create_directories(dir.file("victim"));
+    for (const char* name : {"a.txt", "b.txt"}) {
+        writeBytes(dir.file("tree/sub/") + name, "mine");
+        writeBytes(dir.file("victim/") + name, "victim's own");
+        ASSERT_TRUE(list.AddFileToList(dir.file("tree/sub/") + name));
+    }
+    ASSERT_TRUE(list.AddFolderEntry(dir.file("tree/sub")));
+
+    ViewLog view;
+    bool swapped = false;
+    view.onYield = [&] {
+        if (swapped || fs::exists(dir.file("tree/sub/a.txt")))
+            return;
+        swapped = true;
+        fs::rename(dir.file("tree/sub"), dir.file("moved"));
+        fs::create_directory_symlink(dir.file("victim"), dir.file("tree/sub"));
+    };
+    run::ShredRun run(list, view);
+    run.windowOpened();
+    run.Button2Click();
+
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(run.state(), run::RunState::Finished);
+    EXPECT_EQ(run.shreddedFiles(), 1);
+    EXPECT_EQ(run.errors(), 2); // b.txt and the folder
+    EXPECT_EQ(listNames(dir.file("victim")), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(readBytes(dir.file("victim/a.txt")), "victim's own");
+    EXPECT_EQ(readBytes(dir.file("victim/b.txt")), "victim's own");
+    EXPECT_EQ(readBytes(dir.file("moved/b.txt")), "mine");
+    EXPECT_TRUE(fs::is_symlink(dir.file("tree/sub")));
+    EXPECT_EQ(rows.keys, (std::vector<std::string>{dir.file("tree/sub/b.txt"), dir.file("tree/sub")}));
 }

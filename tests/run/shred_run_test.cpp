@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 using run::RunState;
 using run::ShredRun;
@@ -354,4 +355,58 @@ TEST_F(ShredRunTest, StartPressedWhileOpeningWithAutoStartRunsOnceAndKeepsTheSum
     EXPECT_EQ(run.state(), RunState::Finished);
     EXPECT_EQ(run.shreddedFiles(), 1);
     EXPECT_EQ(m_view.closed, 0);
+}
+
+// A method that would write nothing refuses the run before the confirmation: the reason names
+// the value, the window closes, and every file stays listed and whole.
+TEST_F(ShredRunTest, SettingsThatWriteNothingRefuseTheRun)
+{
+    for (const auto& [method, passes, reason] :
+         {std::tuple{7, 4, "METHOD is 7"}, std::tuple{4, 0, "RANDOMTIMES is 0"}}) {
+        ShredSettings s = runSettings(true, true, true, false, true);
+        s.METHOD = method;
+        s.RANDOMTIMES = passes;
+        m_settings.use(s);
+        const std::string path = file("keep.txt", "whole");
+        ViewLog view;
+        ShredRun run(m_list, view);
+        run.windowOpened();
+        run.Button2Click();
+
+        ASSERT_EQ(view.refusals.size(), 1u);
+        EXPECT_NE(view.refusals[0].find(reason), std::string::npos) << view.refusals[0];
+        EXPECT_EQ(view.questions, 0);
+        EXPECT_EQ(view.closed, 1);
+        EXPECT_EQ(readBytes(path), "whole");
+        EXPECT_EQ(m_rows.keys, std::vector<std::string>{path});
+        m_list.RemoveListItems(true);
+    }
+}
+
+// What arrives while the run is open (a later start's hand-over, a drop) was never confirmed:
+// the run leaves it whole and listed.
+TEST_F(ShredRunTest, EntriesThatArriveDuringTheRunWaitForTheNextRun)
+{
+    m_settings.use(runSettings(true, true, true));
+    constexpr int kConfirmed = 1000;
+    for (int i = 0; i < kConfirmed; ++i)
+        file("f" + std::to_string(i));
+    const std::string late = m_dir.file("handed-over.txt");
+    writeBytes(late, "arrived late");
+    bool added = false;
+    m_view.onYield = [&] {
+        if (!added && m_list.Entries().Count() == kConfirmed - 10)
+            added = m_list.AddFileToList(late);
+    };
+    ShredRun run(m_list, m_view);
+    run.windowOpened();
+    run.Button2Click();
+
+    ASSERT_TRUE(added);
+    EXPECT_EQ(run.state(), RunState::Finished);
+    EXPECT_EQ(run.shreddedFiles(), kConfirmed);
+    EXPECT_EQ(run.errors(), 0);
+    EXPECT_EQ(readBytes(late), "arrived late");
+    EXPECT_EQ(m_rows.keys, std::vector<std::string>{late});
+    EXPECT_EQ(listNames(m_dir.path()), std::vector<std::string>{"handed-over.txt"});
 }
