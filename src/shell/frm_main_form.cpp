@@ -425,7 +425,13 @@ void Frm_MainForm::ShowRunWindow(bool AutoStart)
 {
     run::Frm_Run window(m_list, m_listView, this);
     window.setAutoStart(AutoStart);
+    m_runWindowOpen = true;
     window.exec();
+    m_runWindowOpen = false;
+    std::vector<std::string> held;
+    held.swap(m_heldPathArguments);
+    for (const std::string& text : held)
+        HandlePathArgument(text);
     UpdateFileInfo();
 }
 
@@ -437,6 +443,11 @@ void Frm_MainForm::ShowAboutWindow()
 
 void Frm_MainForm::HandlePathArgument(const std::string& Text)
 {
+    if (m_runWindowOpen) {
+        // An empty text stands for the command line, which may change before the run closes.
+        m_heldPathArguments.push_back(Text.empty() ? CommandLineArgumentText() : Text);
+        return;
+    }
     const std::string path = PathArgumentTarget(Text);
     if (path.empty())
         return;

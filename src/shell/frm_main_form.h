@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -65,7 +66,9 @@ public:
     void ShowRunWindow(bool AutoStart);
     void ShowAboutWindow();
     // Lists what the path argument names: a folder with its contents, or a file (any length).
-    // An empty Text stands for the program's command-line argument text.
+    // An empty Text stands for the program's command-line argument text. While the run window
+    // is open, the text waits and is listed once it closes: the run takes only what the user
+    // confirmed.
     void HandlePathArgument(const std::string& Text);
 
     FileList& fileList() { return m_list; }
@@ -118,6 +121,9 @@ private:
     // The file name field of the single-file dialog keeps the last name chosen.
     QString m_lastFileName;
     bool m_loaded = false;
+    bool m_runWindowOpen = false;
+    // Path arguments (hand-overs, drops) that arrived while the run window was open.
+    std::vector<std::string> m_heldPathArguments;
 };
 
 } // namespace shell

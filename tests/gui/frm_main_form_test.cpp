@@ -435,6 +435,45 @@ TEST_F(FrmMainFormTest, RunButtonOpensTheRunWindowOverTheSameListWithoutAutostar
     EXPECT_TRUE(fs::exists(a));
 }
 
+// A later start hands a path over while a run of 1,000 confirmed files goes on: the run shreds
+// what was confirmed, and the handed-over file is listed, whole, once the run window closes.
+TEST_F(FrmMainFormTest, HandOverDuringARunIsListedAfterTheRunWindowCloses)
+{
+    ShredSettings settings = SettingsFixture::defaults();
+    settings.METHOD = 0;
+    settings.SHREDCONFIRM = false;
+    Frm_MainForm& window = open(settings);
+    for (int i = 0; i < 1000; ++i)
+        file("tree/f" + std::to_string(i), "x");
+    window.HandlePathArgument(m_dir.file("tree"));
+    const std::string late = file("late.txt", "handed over during the run");
+    auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    ASSERT_NE(text1, nullptr);
+
+    bool handedOver = false;
+    EveryYield driver([&] {
+        auto* run = qobject_cast<run::Frm_Run*>(QApplication::activeModalWidget());
+        if (run == nullptr)
+            return;
+        if (!handedOver && run->shredRun().state() == run::RunState::Running &&
+            run->shredRun().shreddedFiles() >= 10) {
+            handedOver = true;
+            const std::size_t before = rows().size();
+            // What the instance server does with a later start's text.
+            text1->setText(q(late + " "));
+            EXPECT_EQ(rows().size(), before);
+        }
+        if (run->shredRun().state() == run::RunState::Finished)
+            run->reject();
+    });
+    window.ShowRunWindow(true);
+
+    ASSERT_TRUE(handedOver);
+    EXPECT_FALSE(fs::exists(m_dir.file("tree")));
+    EXPECT_EQ(testing_support::readBytes(late), "handed over during the run");
+    EXPECT_EQ(rows(), std::vector<std::string>{late});
+}
+
 TEST_F(FrmMainFormTest, DeleteKeyRemovesTheSelectedRows)
 {
     Frm_MainForm& window = open();
