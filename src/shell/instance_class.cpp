@@ -3,8 +3,11 @@
 #include "shell/instance_server.h"
 #include "shell/main_window_caption.h"
 
+#include "platform/private_channel.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -24,16 +27,32 @@ int remainingMs(const QDeadlineTimer& deadline)
 
 } // namespace
 
-InstanceSend sendInstanceRequest(const QString& serverName, const InstanceMessage& request,
+InstanceSend sendInstanceRequest(const QString& address, const InstanceMessage& request,
                                  std::chrono::milliseconds timeout)
 {
     const std::optional<std::string> frame = encodeInstanceMessage(request);
     const QDeadlineTimer deadline(timeout);
 
+    // The command line may name what the user is about to shred: it goes to the user's own
+    // instance or nowhere. The owner is checked before connecting, the process after.
+    if (address.isEmpty())
+        return InstanceSend::NoServer;
+    switch (platform::channelOwner(QFile::encodeName(address).toStdString())) {
+    case platform::ChannelOwner::Missing:
+        return InstanceSend::NoServer;
+    case platform::ChannelOwner::Foreign:
+        return InstanceSend::Untrusted;
+    case platform::ChannelOwner::Ours:
+        break;
+    }
     QLocalSocket socket;
-    socket.connectToServer(serverName);
+    socket.connectToServer(address);
     if (!socket.waitForConnected(remainingMs(deadline)))
         return InstanceSend::NoServer;
+    if (!platform::peerIsCurrentUser(socket.socketDescriptor())) {
+        socket.abort();
+        return InstanceSend::Untrusted;
+    }
     if (!frame) {
         // Too long to be a path: refused here instead of by the running instance.
         return InstanceSend::NoAnswer;
@@ -70,13 +89,14 @@ InstanceSend sendInstanceRequest(const QString& serverName, const InstanceMessag
 
 bool InstanceClass::AnotherInstance()
 {
+    const QString folder = instanceFolder();
     const QString name = instanceServerName(MainWindowCaption());
     const QDeadlineTimer deadline(kInstanceConnectTimeout);
     InstanceMessage activate;
     activate.kind = InstanceMessage::Kind::Activate;
 
     for (;;) {
-        auto server = std::make_unique<InstanceServer>(name);
+        auto server = std::make_unique<InstanceServer>(folder, name);
         switch (server->claim()) {
         case InstanceServer::Claim::Won:
             server->setParent(QCoreApplication::instance());
@@ -90,10 +110,18 @@ bool InstanceClass::AnotherInstance()
         }
         server.reset();
 
-        // The lock is held by a live process. Once its socket accepts us, it is the running
-        // instance, whatever it answers.
-        if (sendInstanceRequest(name, activate) != InstanceSend::NoServer)
+        // The lock is held by a live process of ours. Once its socket accepts us, it is the
+        // running instance, whatever it answers. A socket that is not ours is that process's to
+        // clear when it listens; until then there is nobody to hand over to.
+        switch (sendInstanceRequest(instanceAddress(folder, name), activate)) {
+        case InstanceSend::Handled:
+        case InstanceSend::NoTextBox:
+        case InstanceSend::NoAnswer:
             return true;
+        case InstanceSend::NoServer:
+        case InstanceSend::Untrusted:
+            break;
+        }
         if (deadline.hasExpired())
             return false;
         QThread::msleep(kClaimRetryMs);
@@ -107,7 +135,9 @@ void InstanceClass::AlreadyRunning(const std::string& WindowTitle, const std::st
     request.kind = InstanceMessage::Kind::Text;
     request.className = ClassName;
     request.text = CommandLine + " ";
-    sendInstanceRequest(instanceServerName(WindowTitle), request);
+    const QString folder = instanceFolder();
+    if (!folder.isEmpty())
+        sendInstanceRequest(instanceAddress(folder, instanceServerName(WindowTitle)), request);
 }
 
 } // namespace shell

@@ -5,9 +5,10 @@
 // QCoreApplication (or QApplication) for its sockets.
 //
 // How it works: the running instance owns the name instanceServerName(MainWindowCaption()) -- an
-// exclusive lock file and a local socket of that name (InstanceServer). A later start fails to take
-// the lock, connects to the socket and sends its requests (instance_message.h), each answered by
-// the running instance once handled.
+// exclusive lock file and a local socket of that name in the user's private folder
+// instanceFolder() (InstanceServer). A later start fails to take the lock, connects to the socket
+// and sends its requests (instance_message.h), each answered by the running instance once handled.
+// A later start talks only to a socket owned by the user and served by a process of the user.
 
 #include "shell/instance_message.h"
 
@@ -34,10 +35,12 @@ enum class InstanceSend
     NoTextBox, // the running instance has no text box of that class; nothing was delivered
     NoAnswer,  // connected, but no valid answer came in time (hung, closed, or refused it)
     NoServer,  // nothing listens under the name
+    Untrusted, // the socket or the process behind it is not the user's; nothing was sent
 };
 
-// Sends one request and waits for its answer, blocking (no event loop runs meanwhile).
-InstanceSend sendInstanceRequest(const QString& serverName, const InstanceMessage& request,
+// Sends one request to the instance at address (instanceAddress) and waits for its answer,
+// blocking (no event loop runs meanwhile).
+InstanceSend sendInstanceRequest(const QString& address, const InstanceMessage& request,
                                  std::chrono::milliseconds timeout = kInstanceAnswerTimeout);
 
 class InstanceClass
@@ -53,7 +56,7 @@ public:
 
     // Delivers CommandLine + " " to the hand-over text box of the running instance whose main
     // window has the caption WindowTitle: the text goes to the instance listening under
-    // instanceServerName(WindowTitle), whose main window takes it in the box that ClassName
+    // instanceServerName(WindowTitle) in instanceFolder(), whose main window takes it in the box that ClassName
     // selects (handOverClassMatches; the program passes kHandOverBoxClass). Returns after the
     // running instance has handled the text, or after kInstanceAnswerTimeout. When no instance
     // or no box is found, nothing is delivered and nothing is reported.

@@ -1,13 +1,17 @@
 #include "shell/instance_server.h"
 
+#include "platform/private_channel.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QSignalBlocker>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace shell {
@@ -17,14 +21,28 @@ namespace {
 InstanceServer* g_current = nullptr;
 
 constexpr int kAnswerCheckMs = 1000;
+// Connections the server has accepted and not yet handed to us: we take them at once.
+constexpr int kMaxAcceptedConnections = 16;
+// How often idle connections are dropped and a lost listening socket is made again.
+constexpr std::chrono::milliseconds kKeepServingInterval{500};
+constexpr std::size_t kMaxFrameSize = kInstanceHeaderSize + kMaxInstancePayload;
 
-// A live instance accepts at once (the system queues the connection even while the instance is
-// busy); nothing listening refuses at once.
-bool serverAnswers(const QString& name)
+std::string nativePath(const QString& path)
 {
+    return QFile::encodeName(path).toStdString();
+}
+
+// A live instance of this user accepts at once (the system queues the connection even while
+// the instance is busy); nothing listening refuses at once. A process of another user that
+// accepts is no instance of ours.
+bool ownServerAnswers(const QString& address)
+{
+    if (platform::channelOwner(nativePath(address)) != platform::ChannelOwner::Ours)
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(name);
-    const bool answers = socket.waitForConnected(kAnswerCheckMs);
+    socket.connectToServer(address);
+    const bool answers = socket.waitForConnected(kAnswerCheckMs) &&
+                         platform::peerIsCurrentUser(socket.socketDescriptor());
     socket.abort();
     return answers;
 }
@@ -61,10 +79,27 @@ QString instanceServerName(const std::string& caption)
            QString::fromLatin1(digest.result().toHex().left(kDigestLength));
 }
 
-InstanceServer::InstanceServer(QString name, QObject* parent)
-    : QObject(parent), m_name(std::move(name))
+QString instanceFolder()
 {
+    return QFile::decodeName(QByteArray::fromStdString(platform::privateChannelFolder()));
+}
+
+QString instanceAddress(const QString& folder, const QString& name)
+{
+    return QFile::decodeName(
+        QByteArray::fromStdString(platform::channelAddress(nativePath(folder), nativePath(name))));
+}
+
+InstanceServer::InstanceServer(QString folder, QString name, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_name(std::move(name))
+{
+    if (!m_folder.isEmpty())
+        m_address = instanceAddress(m_folder, m_name);
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    m_server.setMaxPendingConnections(kMaxAcceptedConnections);
     connect(&m_server, &QLocalServer::newConnection, this, &InstanceServer::acceptConnections);
+    m_keepServing.setInterval(kKeepServingInterval);
+    connect(&m_keepServing, &QTimer::timeout, this, &InstanceServer::keepServing);
 }
 
 InstanceServer::~InstanceServer()
@@ -79,8 +114,10 @@ InstanceServer::Claim InstanceServer::claim()
 {
     if (m_server.isListening())
         return Claim::Won;
+    if (m_folder.isEmpty())
+        return Claim::Failed;
 
-    m_lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(m_name + ".lock"));
+    m_lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(m_name + ".lock"));
     // A lock is stale only when its process is gone, never because it is old: the first
     // instance may run for days.
     m_lock->setStaleLockTime(0);
@@ -90,19 +127,44 @@ InstanceServer::Claim InstanceServer::claim()
         return taken ? Claim::Taken : Claim::Failed;
     }
 
-    // A socket that still answers belongs to an instance whose lock file went away (a cleaned
-    // temporary folder): that instance runs. A socket that does not answer was left by a crash.
-    if (serverAnswers(m_name)) {
+    // A socket of ours that still answers belongs to an instance whose lock file went away (a
+    // cleaned runtime folder): that instance runs. Anything else at the address was left by a
+    // crash or put there by someone else; the folder is ours alone, so it goes.
+    if (ownServerAnswers(m_address)) {
         m_lock.reset();
         return Claim::Taken;
     }
-    QLocalServer::removeServer(m_name);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server.listen(m_name)) {
+    if (!listen()) {
         m_lock.reset();
         return Claim::Failed;
     }
+    m_keepServing.start();
     return Claim::Won;
+}
+
+bool InstanceServer::listen()
+{
+    QLocalServer::removeServer(m_address);
+    return m_server.listen(m_address);
+}
+
+void InstanceServer::keepServing()
+{
+    // The server closes itself, and removes its socket, when accepting fails (no descriptors
+    // left); we hold the lock, so the name is still ours to listen on.
+    if (!m_server.isListening())
+        listen();
+
+    // Oldest first: the deadlines are in arrival order.
+    while (!m_reading.empty() &&
+           (!m_reading.front().socket || m_reading.front().deadline.hasExpired())) {
+        const QPointer<QLocalSocket> idle = m_reading.front().socket;
+        m_reading.pop_front();
+        if (idle) {
+            idle->abort();
+            idle->deleteLater();
+        }
+    }
 }
 
 bool InstanceServer::isListening() const
@@ -133,31 +195,62 @@ void InstanceServer::acceptConnections()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto buffer = std::make_shared<std::string>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
-            const QByteArray bytes = socket->readAll();
-            buffer->append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (!platform::peerIsCurrentUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        std::erase_if(m_reading, [](const Reading& reading) { return !reading.socket; });
+        if (m_reading.size() >= kMaxOpenRequests) {
+            // A flood keeps only its newest connections; a real later start is among them.
+            const QPointer<QLocalSocket> oldest = m_reading.front().socket;
+            m_reading.pop_front();
+            if (oldest) {
+                oldest->abort();
+                oldest->deleteLater();
+            }
+        }
+        socket->setReadBufferSize(static_cast<qint64>(kMaxFrameSize));
+        m_reading.push_back({socket, QDeadlineTimer(kRequestTimeout), {}});
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
+    }
+}
 
-            InstanceMessage request;
-            std::size_t frameSize = 0;
-            const InstanceDecode result = decodeInstanceMessage(*buffer, request, frameSize);
-            if (result == InstanceDecode::Incomplete)
-                return;
-            // One request per connection: whatever follows it is not read.
-            disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-            buffer->clear();
-            if (result == InstanceDecode::Malformed ||
-                request.kind == InstanceMessage::Kind::Reply) {
-                socket->abort();
-                return;
-            }
-            m_pending.push_back({socket, std::move(request)});
-            if (!m_handleQueued) {
-                m_handleQueued = true;
-                QMetaObject::invokeMethod(this, &InstanceServer::handlePending,
-                                          Qt::QueuedConnection);
-            }
-        });
+void InstanceServer::readRequest(QLocalSocket* socket)
+{
+    const auto reading = std::find_if(m_reading.begin(), m_reading.end(),
+                                      [socket](const Reading& r) { return r.socket == socket; });
+    if (reading == m_reading.end())
+        return;
+
+    // Never more than one frame's worth: a longer request is refused by its header.
+    const QByteArray bytes =
+        socket->read(static_cast<qint64>(kMaxFrameSize - reading->bytes.size()));
+    reading->bytes.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+
+    InstanceMessage request;
+    std::size_t frameSize = 0;
+    const InstanceDecode result = decodeInstanceMessage(reading->bytes, request, frameSize);
+    if (result == InstanceDecode::Incomplete)
+        return;
+    m_reading.erase(reading);
+    // One request per connection: whatever follows it is not read.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    if (result == InstanceDecode::Malformed || request.kind == InstanceMessage::Kind::Reply ||
+        m_pending.size() >= kMaxQueuedRequests) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    queueRequest(socket, std::move(request));
+}
+
+void InstanceServer::queueRequest(QLocalSocket* socket, InstanceMessage request)
+{
+    m_pending.push_back({socket, std::move(request)});
+    if (!m_handleQueued) {
+        m_handleQueued = true;
+        QMetaObject::invokeMethod(this, &InstanceServer::handlePending, Qt::QueuedConnection);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The running instance's side of the single-instance layer: it owns the program's instance name
-// (a lock file and a local socket, both named by instanceServerName) and serves the requests of
-// later starts (instance_message.h).
+// (a lock file and a local socket, both named by instanceServerName, in the user's private
+// folder instanceFolder) and serves the requests of later starts (instance_message.h).
 //
 // Requests are held until the main window is attached, then handled one at a time in the order
 // they arrived, each answered after it was handled:
@@ -12,6 +12,12 @@
 //             window's handling before the later start is answered.
 // A request arriving while another is being handled (the handler may process events) waits for
 // it, so the window never sees a hand-over inside a hand-over.
+//
+// Nothing a client does stops the server: a connection from another user is dropped before it
+// is read, a connection gets kRequestTimeout to deliver its request, only kMaxOpenRequests
+// connections are read at once (a new one pushes out the oldest), only kMaxQueuedRequests wait
+// for the window, and a server that stopped listening (the system ran out of descriptors during
+// a flood) listens again.
 
 #include "shell/instance_message.h"
 
@@ -19,8 +25,11 @@
 #include <QLocalServer>
 #include <QObject>
 #include <QPointer>
+#include <QDeadlineTimer>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -36,6 +45,20 @@ namespace shell {
 // home folder and login name, so that two users (or two versions) never meet.
 QString instanceServerName(const std::string& caption);
 
+// The folder that holds the lock file and the socket for the current user: $XDG_RUNTIME_DIR when
+// it is the user's alone, else a private folder in the per-user config folder. Empty when the
+// user has no such folder: the program then runs without the single-instance layer.
+QString instanceFolder();
+
+// Where the instance of that name listens inside folder (a full socket path on Linux).
+QString instanceAddress(const QString& folder, const QString& name);
+
+// How long a connection may take to deliver its request once accepted.
+inline constexpr std::chrono::milliseconds kRequestTimeout{3000};
+// Connections read at the same time; and requests read, waiting for the window.
+inline constexpr std::size_t kMaxOpenRequests = 16;
+inline constexpr std::size_t kMaxQueuedRequests = 64;
+
 class InstanceServer final : public QObject
 {
     Q_OBJECT
@@ -46,18 +69,24 @@ public:
     {
         Won,    // this process is the running instance now; the server listens
         Taken,  // another live process owns the name
-        Failed, // the name cannot be owned here (no lock file, no socket): run without it
+        Failed, // the name cannot be owned here (no folder, lock file or socket): run without it
     };
 
-    explicit InstanceServer(QString name, QObject* parent = nullptr);
+    // The server of the instance name in folder (normally instanceFolder(), which must be the
+    // user's alone: whatever else lies in it at the address is removed by a claim).
+    InstanceServer(QString folder, QString name, QObject* parent = nullptr);
     ~InstanceServer() override;
 
     // Tries to own the name. Race-safe: of any number of processes claiming at once exactly one
     // wins, because the lock file is created exclusively. A lock file or a socket left by a
-    // crashed instance is recognised and cleared (the lock names a process that no longer runs).
+    // crashed instance is recognised and cleared (the lock names a process that no longer runs),
+    // and so is a socket that is not this user's (its owner or the process behind it is
+    // another user): it is never sent anything and never keeps this process from the name.
     Claim claim();
     bool isListening() const;
     const QString& name() const { return m_name; }
+    // Where later starts reach this server.
+    const QString& address() const { return m_address; }
 
     // The process's server once it won its claim through InstanceClass, or nullptr.
     static InstanceServer* current();
@@ -79,17 +108,31 @@ private:
         QPointer<QLocalSocket> socket;
         InstanceMessage request;
     };
+    // A connection whose request has not fully come yet.
+    struct Reading
+    {
+        QPointer<QLocalSocket> socket;
+        QDeadlineTimer deadline;
+        std::string bytes;
+    };
 
+    bool listen();
+    void keepServing();
     void acceptConnections();
     void readRequest(QLocalSocket* socket);
+    void queueRequest(QLocalSocket* socket, InstanceMessage request);
     void handlePending();
     InstanceMessage::Status handle(const InstanceMessage& request);
     void activateWindow();
 
+    QString m_folder;
     QString m_name;
+    QString m_address;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
+    QTimer m_keepServing;
     QPointer<QWidget> m_window;
+    std::deque<Reading> m_reading;
     std::deque<Pending> m_pending;
     bool m_handling = false;
     bool m_handleQueued = false;

@@ -3,15 +3,12 @@
 // start hands its command line over, waits until it was handled and ends without a window and
 // without touching the settings file.
 
+#include "instance_programs.h"
 #include "settings/shred_settings.h"
 #include "support/settings_fixture.h"
-#include "support/temp_dir.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,81 +17,11 @@
 #include <memory>
 #include <vector>
 
-#ifndef ORVANE_INSTANCE_HELPER
-#error "the build must pass the helper program's path in ORVANE_INSTANCE_HELPER"
-#endif
-
-using testing_support::TempDir;
+using instance_testing::kProgramTimeoutMs;
+using instance_testing::Program;
+using instance_testing::textLine;
 
 namespace {
-
-constexpr int kTimeoutMs = 20000;
-
-// One started program and everything it wrote to stdout so far.
-class Program
-{
-public:
-    Program(const QString& folder, const QStringList& arguments, const QProcessEnvironment& env)
-    {
-        m_process.setProcessEnvironment(env);
-        m_process.setWorkingDirectory(folder);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
-                         [this] { m_output += m_process.readAllStandardOutput(); });
-        m_process.start(folder + QStringLiteral("/orvane"), arguments);
-    }
-    ~Program()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000)) {
-                m_process.kill();
-                m_process.waitForFinished(5000);
-            }
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    QList<QByteArray> lines() const
-    {
-        QList<QByteArray> result = m_output.split('\n');
-        if (!result.isEmpty() && result.last().isEmpty())
-            result.removeLast();
-        return result;
-    }
-    bool hasLine(const QByteArray& line) const { return lines().contains(line); }
-    bool finished() const { return m_process.state() == QProcess::NotRunning; }
-
-    [[nodiscard]] bool waitForLine(const QByteArray& line)
-    {
-        return QTest::qWaitFor([&] { return hasLine(line) || finished(); }, kTimeoutMs) &&
-               hasLine(line);
-    }
-    [[nodiscard]] bool waitForExit()
-    {
-        return QTest::qWaitFor([&] { return finished(); }, kTimeoutMs);
-    }
-    // A later start that did its job: normal end, code 0, no window made.
-    void expectEndedWithoutWindow()
-    {
-        ASSERT_TRUE(waitForExit());
-        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(m_process.exitCode(), 0);
-        EXPECT_EQ(m_output, QByteArray()) << "a later start made a window; its errors: "
-                                          << m_process.readAllStandardError().constData();
-    }
-    QProcess& process() { return m_process; }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
-QByteArray textLine(const QByteArray& handedOver)
-{
-    return "TEXT " + handedOver.toHex();
-}
 
 ShredSettings readSettings(const std::string& path)
 {
@@ -126,60 +53,7 @@ ShredSettings customSettings()
     return s;
 }
 
-// Each test has its own temporary folder for the instance's lock and socket (TMPDIR), so that it
-// meets neither a real instance of the user nor another test, and two program folders holding a
-// copy of the program: the settings file lives beside the program.
-class InstanceHandover : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        const QDir root(QString::fromStdString(m_root.path()));
-        ASSERT_TRUE(root.mkpath(QStringLiteral("tmp")));
-        ASSERT_TRUE(root.mkpath(QStringLiteral("config")));
-        ASSERT_TRUE(root.mkpath(QStringLiteral("runtime")));
-        ASSERT_TRUE(QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner));
-        for (const QString& folder : {QStringLiteral("first"), QStringLiteral("later")}) {
-            ASSERT_TRUE(root.mkpath(folder));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANE_INSTANCE_HELPER),
-                                    root.filePath(folder + QStringLiteral("/orvane"))));
-        }
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
-        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_env.insert(QStringLiteral("ORVANE_SPLASH_SECONDS"), QStringLiteral("0"));
-        m_env.insert(QStringLiteral("ORVANE_HELPER_HANDLED"),
-                     QString::fromStdString(handledFile()));
-    }
-
-    std::string folder(const char* name) const { return m_root.path() + "/" + name; }
-    std::string firstSettings() const { return folder("first") + "/settings.ini"; }
-    std::string laterSettings() const { return folder("later") + "/settings.ini"; }
-    std::string handledFile() const { return m_root.file("handled"); }
-    std::string handled() const
-    {
-        return QFile::exists(QString::fromStdString(handledFile()))
-                   ? testing_support::readBytes(handledFile())
-                   : std::string();
-    }
-
-    std::unique_ptr<Program> start(const char* programFolder, const QStringList& arguments = {})
-    {
-        return std::make_unique<Program>(QString::fromStdString(folder(programFolder)), arguments,
-                                         m_env);
-    }
-    std::unique_ptr<Program> startLater(const QByteArray& argument)
-    {
-        return start("later", {QString::fromLocal8Bit(argument)});
-    }
-
-    TempDir m_root;
-    QProcessEnvironment m_env;
-};
+using InstanceHandover = instance_testing::InstancePrograms;
 
 } // namespace
 
@@ -201,7 +75,7 @@ TEST_F(InstanceHandover, QuotedPathWithSpacesIsHandedOverWholeAndWaitedFor)
     auto again = startLater(argument);
     again->expectEndedWithoutWindow();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->lines().size() == 7; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->lines().size() == 7; }, kProgramTimeoutMs));
     EXPECT_EQ(first->lines(),
               (QList<QByteArray>{"SPLASH", "MAIN", "READY", "ACTIVATE", textLine(handedOver),
                                  "ACTIVATE", textLine(handedOver)}));
@@ -270,7 +144,7 @@ TEST_F(InstanceHandover, StartsAtTheSameMomentMakeExactlyOneFirst)
                        static_cast<std::ptrdiff_t>(programs.size()) - 1 &&
                    count([](const Program& program) { return program.hasLine("READY"); }) == 1;
         },
-        kTimeoutMs));
+        kProgramTimeoutMs));
 
     Program* firstProgram = nullptr;
     for (std::size_t i = 0; i < programs.size(); ++i) {
@@ -298,12 +172,13 @@ TEST_F(InstanceHandover, CrashedFirstLeavesNothingThatStopsTheNextStart)
     ASSERT_TRUE(crashed->waitForLine("READY"));
     ASSERT_TRUE(crashed->waitForExit());
     EXPECT_EQ(crashed->process().exitStatus(), QProcess::CrashExit);
-    // Its lock file and socket are still there.
-    const auto left = testing_support::listNames(folder("tmp"));
+    // Its lock file and socket are still there, in the private runtime folder and nowhere else.
+    const auto left = testing_support::listNames(folder("runtime"));
     EXPECT_EQ(std::count_if(left.begin(), left.end(),
                             [](const std::string& name) { return name.starts_with("Orvane"); }),
               2)
         << left.size();
+    EXPECT_EQ(testing_support::listNames(folder("tmp")), std::vector<std::string>());
     m_env.remove(QStringLiteral("ORVANE_HELPER_CRASH"));
 
     auto first = start("first");

@@ -3,8 +3,10 @@
 
 #include "shell/instance_class.h"
 #include "shell/instance_server.h"
+#include "support/temp_dir.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -23,12 +25,27 @@ using shell::InstanceServer;
 
 namespace {
 
-constexpr int kTimeoutMs = 5000;
+constexpr int kTimeoutMs = 10000;
 
 QString uniqueName()
 {
     return QStringLiteral("orvane-test-") + QUuid::createUuid().toString(QUuid::Id128).left(16);
 }
+
+// A folder of the user's alone, as the instance's folder must be.
+class PrivateFolder
+{
+public:
+    PrivateFolder()
+    {
+        QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    }
+    QString path() const { return QString::fromStdString(m_dir.path()); }
+
+private:
+    testing_support::TempDir m_dir;
+};
 
 std::string frame(const InstanceMessage& message)
 {
@@ -87,6 +104,7 @@ public:
             return std::nullopt;
         return message.status;
     }
+    bool connected() const { return m_socket.state() == QLocalSocket::ConnectedState; }
     [[nodiscard]] bool waitForDisconnect()
     {
         return QTest::qWaitFor([&] { return m_socket.state() == QLocalSocket::UnconnectedState; },
@@ -101,7 +119,7 @@ private:
 class InstanceServerTest : public ::testing::Test
 {
 protected:
-    InstanceServerTest() : m_server(uniqueName())
+    InstanceServerTest() : m_server(m_folder.path(), uniqueName())
     {
         m_box = new QLineEdit(&m_window);
         m_box->setObjectName(QStringLiteral("Text1"));
@@ -109,6 +127,7 @@ protected:
     }
     void SetUp() override { ASSERT_EQ(m_server.claim(), InstanceServer::Claim::Won); }
 
+    PrivateFolder m_folder;
     QWidget m_window;
     QLineEdit* m_box;
     InstanceServer m_server;
@@ -123,7 +142,7 @@ TEST_F(InstanceServerTest, TextGoesToText1AndIsAnsweredAfterItsHandling)
     QObject::connect(m_box, &QLineEdit::textChanged, [&](const QString& text) { seen << text; });
 
     for (const char* className : {"ThunderRT6TextBox", "TextBox"}) {
-        RawClient client(m_server.name());
+        RawClient client(m_server.address());
         ASSERT_TRUE(client.send(textFrame(className, "/tmp/a b.txt ")));
         EXPECT_EQ(client.reply(), InstanceMessage::Status::Handled) << className;
     }
@@ -137,12 +156,12 @@ TEST_F(InstanceServerTest, TextForAnotherClassOrWithoutText1GoesNowhere)
     m_server.attachWindow(&m_window);
     QSignalSpy delivered(&m_server, &InstanceServer::textDelivered);
 
-    RawClient otherClass(m_server.name());
+    RawClient otherClass(m_server.address());
     ASSERT_TRUE(otherClass.send(textFrame("ListBox", "/tmp/x ")));
     EXPECT_EQ(otherClass.reply(), InstanceMessage::Status::NoTextBox);
 
     m_box->setObjectName(QStringLiteral("Text2"));
-    RawClient noBox(m_server.name());
+    RawClient noBox(m_server.address());
     ASSERT_TRUE(noBox.send(textFrame("ThunderRT6TextBox", "/tmp/x ")));
     EXPECT_EQ(noBox.reply(), InstanceMessage::Status::NoTextBox);
 
@@ -156,7 +175,7 @@ TEST_F(InstanceServerTest, ActivationBringsAMinimizedWindowBack)
     m_server.attachWindow(&m_window);
     QSignalSpy activated(&m_server, &InstanceServer::activationRequested);
 
-    RawClient client(m_server.name());
+    RawClient client(m_server.address());
     ASSERT_TRUE(client.send(activateFrame()));
     EXPECT_EQ(client.reply(), InstanceMessage::Status::Handled);
     EXPECT_EQ(activated.count(), 1);
@@ -195,14 +214,14 @@ TEST_P(InstanceServerRefuses, DropsTheConnectionDeliversNothingAndGoesOn)
     QSignalSpy delivered(&m_server, &InstanceServer::textDelivered);
     QSignalSpy activated(&m_server, &InstanceServer::activationRequested);
 
-    RawClient bad(m_server.name());
+    RawClient bad(m_server.address());
     ASSERT_TRUE(bad.send(GetParam().bytes));
     EXPECT_TRUE(bad.waitForDisconnect());
     EXPECT_EQ(bad.reply(), std::nullopt);
     EXPECT_EQ(delivered.count(), 0);
     EXPECT_EQ(activated.count(), 0);
 
-    RawClient good(m_server.name());
+    RawClient good(m_server.address());
     ASSERT_TRUE(good.send(textFrame("ThunderRT6TextBox", "after ")));
     EXPECT_EQ(good.reply(), InstanceMessage::Status::Handled);
     EXPECT_EQ(m_box->text(), QStringLiteral("after "));
@@ -222,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstanceServerTest, RequestsWaitForTheWindow)
 {
     QSignalSpy delivered(&m_server, &InstanceServer::textDelivered);
-    RawClient client(m_server.name());
+    RawClient client(m_server.address());
     ASSERT_TRUE(client.send(textFrame("ThunderRT6TextBox", "held ")));
     // The server reads the request; nothing takes it while no window is attached.
     QTest::qWait(200);
@@ -236,32 +255,62 @@ TEST_F(InstanceServerTest, RequestsWaitForTheWindow)
 TEST_F(InstanceServerTest, NameIsOwnedOnceAndFreedWithItsServer)
 {
     {
-        InstanceServer second(m_server.name());
+        InstanceServer second(m_folder.path(), m_server.name());
         EXPECT_EQ(second.claim(), InstanceServer::Claim::Taken);
         EXPECT_FALSE(second.isListening());
     }
-    auto replacement = std::make_unique<InstanceServer>(uniqueName());
+    auto replacement = std::make_unique<InstanceServer>(m_folder.path(), uniqueName());
     const QString name = replacement->name();
     ASSERT_EQ(replacement->claim(), InstanceServer::Claim::Won);
     replacement.reset();
-    InstanceServer next(name);
+    InstanceServer next(m_folder.path(), name);
     EXPECT_EQ(next.claim(), InstanceServer::Claim::Won);
+
+    // Without a folder of the user's own there is nothing to claim.
+    InstanceServer nowhere(QString(), uniqueName());
+    EXPECT_EQ(nowhere.claim(), InstanceServer::Claim::Failed);
+    EXPECT_EQ(shell::sendInstanceRequest(nowhere.address(), InstanceMessage{}),
+              shell::InstanceSend::NoServer);
+}
+
+TEST_F(InstanceServerTest, SilentConnectionsArePushedOutAndTimedOut)
+{
+    m_server.attachWindow(&m_window);
+    // One more than are read at once: the oldest goes at once, the others after their time.
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (std::size_t i = 0; i <= shell::kMaxOpenRequests; ++i) {
+        silent.push_back(std::make_unique<RawClient>(m_server.address()));
+        ASSERT_TRUE(silent.back()->send("ORV")); // a request that never ends
+    }
+    EXPECT_TRUE(silent.front()->waitForDisconnect());
+    EXPECT_TRUE(silent[1]->connected()) << "pushed out before its time";
+
+    RawClient client(m_server.address());
+    ASSERT_TRUE(client.send(textFrame("ThunderRT6TextBox", "served ")));
+    EXPECT_EQ(client.reply(), InstanceMessage::Status::Handled);
+
+    for (const auto& idle : silent)
+        EXPECT_TRUE(idle->waitForDisconnect());
+    EXPECT_TRUE(m_server.isListening());
 }
 
 TEST(InstanceClient, GivesUpOnAnInstanceThatNeverAnswers)
 {
+    const PrivateFolder folder;
     QLocalServer silent; // accepts connections, never reads or answers
-    const QString name = uniqueName();
-    ASSERT_TRUE(silent.listen(name));
+    const QString address = shell::instanceAddress(folder.path(), uniqueName());
+    ASSERT_TRUE(silent.listen(address));
 
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(shell::sendInstanceRequest(name, InstanceMessage{}, std::chrono::milliseconds(300)),
-              shell::InstanceSend::NoAnswer);
+    EXPECT_EQ(
+        shell::sendInstanceRequest(address, InstanceMessage{}, std::chrono::milliseconds(300)),
+        shell::InstanceSend::NoAnswer);
     EXPECT_GE(clock.elapsed(), 300);
     EXPECT_LT(clock.elapsed(), 5000);
 
     silent.close();
-    EXPECT_EQ(shell::sendInstanceRequest(name, InstanceMessage{}, std::chrono::milliseconds(300)),
-              shell::InstanceSend::NoServer);
+    EXPECT_EQ(
+        shell::sendInstanceRequest(address, InstanceMessage{}, std::chrono::milliseconds(300)),
+        shell::InstanceSend::NoServer);
 }
