@@ -53,6 +53,22 @@ std::string joinPath(const std::string& folder, const std::string& name)
                                                          : folder + separator + name;
 }
 
+// True when the subfolder called name is the folder `identity` and holds nothing. The folder is
+// closed again before returning: Windows refuses to rename or remove a folder held open.
+bool isEmptyFolder(platform::DirHandle& parent, const std::string& name,
+                   const platform::FileIdentity& identity)
+{
+    const auto folder = parent.openSubfolder(name);
+    if (!folder || folder->identity() != identity)
+        return false;
+    bool holdsSomething = false;
+    const bool listed = folder->enumerate([&](const platform::DirEntry&) {
+        holdsSomething = true;
+        return false;
+    });
+    return listed && !holdsSomething;
+}
+
 // The method's settings given to the engine.
 void configure(ShredClass& shredder, const ShredSettings& settings)
 {
@@ -171,15 +187,7 @@ bool RemoveListedFolder(const std::string& Path, const platform::FileIdentity& i
     if (identity.known() && status.identity != identity)
         return false;
     // A folder that still holds something keeps its name: it is not renamed only to fail.
-    const auto folder = parent->openSubfolder(name);
-    if (!folder || folder->identity() != status.identity)
-        return false;
-    bool holdsSomething = false;
-    const bool listed = folder->enumerate([&](const platform::DirEntry&) {
-        holdsSomething = true;
-        return false;
-    });
-    if (!listed || holdsSomething)
+    if (!isEmptyFolder(*parent, name, status.identity))
         return false;
 
     const std::string current = settings.RENAMEFILE ? renameInFolder(*parent, name) : name;

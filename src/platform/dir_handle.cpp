@@ -1,16 +1,12 @@
 #include "platform/dir_handle.h"
 
-#include <cerrno>
-
 namespace platform {
 
 std::unique_ptr<DirHandle> openListedDirectory(const std::string& path, const FileIdentity& expected)
 {
     auto folder = openDirectory(path);
-    if (folder && expected.known() && folder->identity() != expected) {
-        errno = ESTALE;
+    if (folder && expected.known() && folder->identity() != expected)
         return nullptr;
-    }
     return folder;
 }
 

@@ -99,7 +99,7 @@ TEST(FolderRecursionWin32, TheRootOfADriveKeepsItsSeparatorInPaths)
     FolderRecursion search(&sink);
     std::string mask;
     search.RecurseFileNames(root, mask, false);
-    EXPECT_EQ(root, drive);
+    EXPECT_EQ(root, drive + "\\");
     for (const auto& path : found) {
         EXPECT_EQ(path.rfind(drive + "\\", 0), 0u) << path;
         EXPECT_EQ(path.find('\\', 3), std::string::npos) << path;
