@@ -330,7 +330,9 @@ void Frm_MainForm::ToolbarClick(const QString& MenuName)
     } else if (MenuName == QLatin1String("mnuAbout")) {
         ShowAboutWindow();
     } else if (MenuName == QLatin1String("mnuExit")) {
-        // At once: the event loop ends; nothing is saved on the way out.
+        // At once: a folder add in progress stops (its search runs inside the event loop and would
+        // hold the exit until it ends), the event loop ends, nothing is saved on the way out.
+        m_folderAdd.StopSearching();
         QCoreApplication::exit(0);
     }
 }

@@ -352,6 +352,27 @@ TEST_F(FrmMainFormTest, StopEndsTheSearchClosesTheBoxAndKeepsWhatWasFound)
     EXPECT_FALSE(window.folderAdd().searching());
 }
 
+TEST_F(FrmMainFormTest, ExitDuringAFolderAddStopsTheSearch)
+{
+    Frm_MainForm& window = open();
+    const std::string root = folder("many");
+    for (int i = 0; i < 2000; ++i)
+        file("many/f" + std::to_string(i));
+
+    QAction* exit = window.findChild<QAction*>(QStringLiteral("mnuExit"));
+    ASSERT_NE(exit, nullptr);
+    EveryYield exitAtFifty([&] {
+        shell::Frm_WaitingBox* box = shell::WaitingBox();
+        if (box != nullptr && box->phaseText() == QStringLiteral("Files searched : ") &&
+            box->count() == 50)
+            exit->trigger();
+    });
+    window.AddFolderToList(root);
+
+    EXPECT_FALSE(window.folderAdd().searching());
+    EXPECT_LT(window.fileList().ItemCount(), 100);
+}
+
 TEST_F(FrmMainFormTest, OncePerFrameTheBoxStillCountsEveryEventAndCatchesUp)
 {
     shell::Frm_WaitingBox::setDefaultPaintInterval(shell::Frm_WaitingBox::kDefaultPaintInterval);
