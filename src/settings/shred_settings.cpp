@@ -72,11 +72,36 @@ bool readInt16Switch(const std::string& text)
     return readInt16(text) != 0;
 }
 
+// Whether a decimal number (blanks around it, a sign, digits with at most one decimal point) is
+// other than 0, judged by its value so that "0.0" and "-0.00" are 0; nothing for anything else.
+std::optional<bool> decimalIsNonZero(std::string_view text)
+{
+    text = trimSpaces(text);
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    bool digits = false;
+    bool point = false;
+    bool nonZero = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            nonZero = nonZero || c != '0';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    return nonZero;
+}
+
 // A number (true when not 0) or the word True or False in any letter case.
 bool readBooleanText(const std::string& text)
 {
-    if (const auto number = parseWholeNumber(text))
-        return *number != 0;
+    if (const auto nonZero = decimalIsNonZero(text))
+        return *nonZero;
     std::string word(trimSpaces(text));
     for (char& c : word) {
         if (c >= 'A' && c <= 'Z')

@@ -334,6 +334,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"FalseWithSpaces", "RENAMEFILE", " false ", 0},
                       ConversionCase{"Zero", "AUTOSTART", "0", 0},
                       ConversionCase{"BigNumber", "AUTOSTART", "40000", 1},
+                      ConversionCase{"DecimalZero", "AUTOSTART", "0.0", 0},
+                      ConversionCase{"NegativeDecimalZero", "REMOVEFILES", "-0.0", 0},
+                      ConversionCase{"DecimalZeroWithBlanks", "RENAMEFILE", " 0.00 ", 0},
+                      ConversionCase{"PointOnlyZero", "AUTOSTART", ".0", 0},
+                      ConversionCase{"DecimalNonZero", "AUTOSTART", "0.5", 1},
+                      ConversionCase{"TwoPointsIsMissing", "AUTOSTART", "0.0.0", 1},
+                      ConversionCase{"LonePointIsMissing", "AUTOSTART", ".", 1},
                       ConversionCase{"OtherWordIsMissing", "REMOVEFILES", "no", 1},
                       ConversionCase{"EmptyIsMissing", "RENAMEFILE", "", 1}),
     [](const auto& row) { return std::string(row.param.name); });
