@@ -137,8 +137,8 @@ bool ShredListedFile(std::string& Path, const platform::FileIdentity& listedFold
     };
     const std::string currentPath = joinPath(folderPath, current);
     // The identity taken before the rename: a name swapped in meanwhile is not our file.
-    auto file = folder->openFile(current, status.identity, platform::OpenPurpose::Overwrite,
-                                 currentPath);
+    auto file =
+        folder->openFile(current, status.identity, platform::OpenPurpose::Overwrite, currentPath);
     if (!file) {
         undoRename();
         return false;

@@ -68,8 +68,8 @@ public:
     void setYield(std::function<void()> yield) { m_yield = std::move(yield); }
 
     // Raises PathStart, runs RecurseFolder, raises FinishedSearching. One trailing separator is
-    // removed from Path, in the caller's string too, unless Path is the root itself. A root that does not exist reports no file
-    // but still raises the three events.
+    // removed from Path, in the caller's string too, unless Path is the root itself. A root that
+    // does not exist reports no file but still raises the three events.
     void StartSearch(std::string& Path, bool IncludeFolders);
 
     // Reports every ordinary file below Path (hidden ones excepted) by FileFound and, when

@@ -2,7 +2,8 @@
 
 namespace platform {
 
-std::unique_ptr<DirHandle> openListedDirectory(const std::string& path, const FileIdentity& expected)
+std::unique_ptr<DirHandle> openListedDirectory(const std::string& path,
+                                               const FileIdentity& expected)
 {
     auto folder = openDirectory(path);
     if (folder && expected.known() && folder->identity() != expected)

@@ -52,7 +52,8 @@ private:
 
 FileIdentity identityOf(const struct stat& st)
 {
-    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)};
 }
 
 DirEntry::Kind kindOfMode(mode_t mode)
@@ -179,7 +180,8 @@ public:
         struct stat st
         {
         };
-        if (!isPlainName(name) || ::fstatat(m_fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (!isPlainName(name) ||
+            ::fstatat(m_fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return false;
         out.kind = kindOfMode(st.st_mode);
         out.identity = identityOf(st);
@@ -213,8 +215,8 @@ public:
             if (flags >= 0)
                 ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
         }
-        return std::make_unique<FdOverwriteHandle>(displayPath, std::move(fd),
-                                                   static_cast<std::int64_t>(st.st_size), overwrite);
+        return std::make_unique<FdOverwriteHandle>(
+            displayPath, std::move(fd), static_cast<std::int64_t>(st.st_size), overwrite);
     }
 
     bool rename(const std::string& oldName, const std::string& newName) override
@@ -372,8 +374,8 @@ std::unique_ptr<DirHandle> openByComponents(const std::string& path)
             errno = EXDEV;
             return nullptr;
         }
-        current = Fd(::openat(current.get(), name.c_str(),
-                              O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        current = Fd(
+            ::openat(current.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
     if (!current.valid())
         return nullptr;

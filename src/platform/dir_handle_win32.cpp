@@ -29,7 +29,8 @@ FileIdentity identityOf(HANDLE handle)
     if (::GetFileInformationByHandle(handle, &info) == 0)
         return {};
     return FileIdentity{info.dwVolumeSerialNumber,
-                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+                            info.nFileIndexLow};
 }
 
 HANDLE openNoReparse(const std::string& path, DWORD access, DWORD share, DWORD flags)
@@ -79,9 +80,9 @@ public:
         else
             out.kind = DirEntry::Kind::RegularFile;
         out.identity = {};
-        const HANDLE handle = openNoReparse(child(name), 0,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                            FILE_FLAG_BACKUP_SEMANTICS);
+        const HANDLE handle =
+            openNoReparse(child(name), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          FILE_FLAG_BACKUP_SEMANTICS);
         if (handle != INVALID_HANDLE_VALUE) {
             out.identity = identityOf(handle);
             ::CloseHandle(handle);
@@ -128,9 +129,9 @@ public:
         if (!attributesOf(path, attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
             (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
             return nullptr;
-        const HANDLE handle = openNoReparse(path, FILE_LIST_DIRECTORY,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                            FILE_FLAG_BACKUP_SEMANTICS);
+        const HANDLE handle =
+            openNoReparse(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          FILE_FLAG_BACKUP_SEMANTICS);
         if (handle == INVALID_HANDLE_VALUE)
             return nullptr;
         BY_HANDLE_FILE_INFORMATION info{};

@@ -135,9 +135,9 @@ TEST(FolderRemoval, RenamedToAMeaninglessNameFirstAndKeptWhenNotEmpty)
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, dir.file("tree").c_str(), IN_MOVE | IN_DELETE), 0);
 
-    EXPECT_TRUE(engine::RemoveListedFolder(dir.file("tree/secret-plans"),
-                                           platform::directoryIdentity(dir.file("tree/secret-plans")),
-                                           everyStep()));
+    EXPECT_TRUE(engine::RemoveListedFolder(
+        dir.file("tree/secret-plans"), platform::directoryIdentity(dir.file("tree/secret-plans")),
+        everyStep()));
     // A folder that still holds something is neither removed nor renamed.
     EXPECT_FALSE(engine::RemoveListedFolder(dir.file("tree/full"), {}, everyStep()));
     EXPECT_EQ(listNames(dir.file("tree")), std::vector<std::string>{"full"});
@@ -149,7 +149,8 @@ TEST(FolderRemoval, RenamedToAMeaninglessNameFirstAndKeptWhenNotEmpty)
     std::vector<std::pair<std::uint32_t, std::string>> events;
     for (ssize_t at = 0; at < size;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        events.emplace_back(event->mask & ~std::uint32_t{IN_ISDIR}, event->len > 0 ? event->name : "");
+        events.emplace_back(event->mask & ~std::uint32_t{IN_ISDIR},
+                            event->len > 0 ? event->name : "");
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
     ASSERT_EQ(events.size(), 3u);

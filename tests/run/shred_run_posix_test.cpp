@@ -84,5 +84,6 @@ TEST(ShredRunPosix, FolderSwappedForALinkDuringTheRunIsNeverFollowed)
     EXPECT_EQ(readBytes(dir.file("victim/b.txt")), "victim's own");
     EXPECT_EQ(readBytes(dir.file("moved/b.txt")), "mine");
     EXPECT_TRUE(fs::is_symlink(dir.file("tree/sub")));
-    EXPECT_EQ(rows.keys, (std::vector<std::string>{dir.file("tree/sub/b.txt"), dir.file("tree/sub")}));
+    EXPECT_EQ(rows.keys,
+              (std::vector<std::string>{dir.file("tree/sub/b.txt"), dir.file("tree/sub")}));
 }
