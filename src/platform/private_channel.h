@@ -18,8 +18,7 @@ bool isPrivateFolder(const std::string& path);
 // otherwise configFolder + "/instance", created (mode 0700) when missing and then checked the
 // same way. Empty when neither is usable (no per-user folder at all, or one that others can
 // reach): the caller then runs without a channel.
-std::string privateChannelFolder(const std::string& runtimeFolder,
-                                 const std::string& configFolder);
+std::string privateChannelFolder(const std::string& runtimeFolder, const std::string& configFolder);
 
 // privateChannelFolder of $XDG_RUNTIME_DIR and userConfigFolder().
 std::string privateChannelFolder();

@@ -13,15 +13,16 @@ namespace platform {
 
 bool isPrivateFolder(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (path.empty() || ::lstat(path.c_str(), &info) != 0)
         return false;
     return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
            (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-std::string privateChannelFolder(const std::string& runtimeFolder,
-                                 const std::string& configFolder)
+std::string privateChannelFolder(const std::string& runtimeFolder, const std::string& configFolder)
 {
     if (runtimeFolder.starts_with('/') && isPrivateFolder(runtimeFolder))
         return runtimeFolder;
@@ -52,18 +53,22 @@ std::string channelAddress(const std::string& folder, const std::string& name)
 
 ChannelOwner channelOwner(const std::string& address)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(address.c_str(), &info) != 0)
         return errno == ENOENT ? ChannelOwner::Missing : ChannelOwner::Foreign;
     return S_ISSOCK(info.st_mode) && info.st_uid == ::getuid() ? ChannelOwner::Ours
-                                                                : ChannelOwner::Foreign;
+                                                               : ChannelOwner::Foreign;
 }
 
 bool peerIsCurrentUser(std::intptr_t descriptor)
 {
     if (descriptor < 0)
         return false;
-    struct ucred peer{};
+    struct ucred peer
+    {
+    };
     socklen_t size = sizeof peer;
     if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
         size != sizeof peer)

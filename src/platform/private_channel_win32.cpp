@@ -14,8 +14,7 @@ bool isPrivateFolder(const std::string& path)
     return !path.empty();
 }
 
-std::string privateChannelFolder(const std::string& runtimeFolder,
-                                 const std::string& configFolder)
+std::string privateChannelFolder(const std::string& runtimeFolder, const std::string& configFolder)
 {
     if (!runtimeFolder.empty())
         return runtimeFolder;

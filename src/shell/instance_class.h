@@ -56,10 +56,10 @@ public:
 
     // Delivers CommandLine + " " to the hand-over text box of the running instance whose main
     // window has the caption WindowTitle: the text goes to the instance listening under
-    // instanceServerName(WindowTitle) in instanceFolder(), whose main window takes it in the box that ClassName
-    // selects (handOverClassMatches; the program passes kHandOverBoxClass). Returns after the
-    // running instance has handled the text, or after kInstanceAnswerTimeout. When no instance
-    // or no box is found, nothing is delivered and nothing is reported.
+    // instanceServerName(WindowTitle) in instanceFolder(), whose main window takes it in the box
+    // that ClassName selects (handOverClassMatches; the program passes kHandOverBoxClass). Returns
+    // after the running instance has handled the text, or after kInstanceAnswerTimeout. When no
+    // instance or no box is found, nothing is delivered and nothing is reported.
     void AlreadyRunning(const std::string& WindowTitle, const std::string& ClassName,
                         const std::string& CommandLine);
 };

@@ -22,10 +22,10 @@
 #include "shell/instance_message.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QObject>
 #include <QPointer>
-#include <QDeadlineTimer>
 #include <QString>
 #include <QTimer>
 

@@ -150,8 +150,8 @@ public:
         m_ok = fork([&address](int report) {
             becomeNobody();
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address),
-                                 sizeof address) != 0 ||
+            if (fd < 0 ||
+                ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
                 ::listen(fd, 16) != 0)
                 ::_exit(4);
             if (::write(report, "R", 1) != 1)

@@ -82,7 +82,9 @@ TEST_P(PrivateChannelFolder, RuntimeFolderOnlyWhenItIsOursAloneElseOurOwnInTheCo
         return;
     }
     ASSERT_EQ(folder, config + "/instance");
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(S_IRWXU));
