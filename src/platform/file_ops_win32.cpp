@@ -8,10 +8,13 @@
 #endif
 #include <windows.h>
 
+#include <aclapi.h>
 #include <bcrypt.h>
 
 #include <algorithm>
 #include <random>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -178,15 +181,80 @@ private:
     std::int64_t m_length;
 };
 
-std::string hexOf(const unsigned char* bytes, std::size_t size)
+// Saving writes a finished copy named <name>.tmp-XXXXXX beside the file and moves it over the
+// file; a save that was cut off leaves one behind, and the next save of that file removes it.
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr std::size_t kTempRandomLength = 6;
+
+bool isLetterOrDigit(char c)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t i = 0; i < size; ++i) {
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 0x0F];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string temporaryNameFor(const std::string& path)
+{
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char noise[kTempRandomLength];
+    systemRandomBytes(noise, sizeof noise);
+    std::string temp = path + std::string(kTempInfix);
+    for (const unsigned char byte : noise)
+        temp += kChars[byte % (sizeof kChars - 1)];
+    return temp;
+}
+
+bool isTemporaryNameOf(std::string_view entry, const std::string& name)
+{
+    const std::string prefix = name + std::string(kTempInfix);
+    if (entry.size() != prefix.size() + kTempRandomLength || entry.substr(0, prefix.size()) != prefix)
+        return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+                       isLetterOrDigit);
+}
+
+// True when the file's owner is the user this process runs as.
+bool ownedByThisUser(const std::string& path)
+{
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    bool same = false;
+    HANDLE token = nullptr;
+    if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token) != 0) {
+        DWORD size = 0;
+        ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<unsigned char> buffer(size);
+        if (size > 0 && ::GetTokenInformation(token, TokenUser, buffer.data(), size, &size) != 0) {
+            const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+            same = owner != nullptr && ::EqualSid(owner, user->User.Sid) != 0;
+        }
+        ::CloseHandle(token);
     }
-    return text;
+    ::LocalFree(descriptor);
+    return same;
+}
+
+// Removes the copies an interrupted save of path left beside it: plain files of this user named
+// exactly <name>.tmp-XXXXXX. Anything else, a link or another user's file included, stays.
+void removeStaleTemporaries(const std::string& path)
+{
+    const auto separator = path.find_last_of("\\/");
+    const std::string folder = separator == std::string::npos ? "" : path.substr(0, separator + 1);
+    const std::string name = path.substr(folder.size());
+    WIN32_FIND_DATAA entry{};
+    const HANDLE find = ::FindFirstFileA((path + std::string(kTempInfix) + "*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!isTemporaryNameOf(entry.cFileName, name) || !isPlainFile(entry.dwFileAttributes))
+            continue;
+        const std::string stale = folder + entry.cFileName;
+        if (ownedByThisUser(stale))
+            ::DeleteFileA(stale.c_str());
+    } while (::FindNextFileA(find, &entry) != 0);
+    ::FindClose(find);
 }
 
 } // namespace
@@ -319,9 +387,8 @@ bool replaceFileContents(const std::string& path, const std::string& data)
         keep = existing.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     }
 
-    unsigned char noise[6];
-    systemRandomBytes(noise, sizeof noise);
-    const std::string temp = path + "." + hexOf(noise, sizeof noise) + ".tmp";
+    removeStaleTemporaries(path);
+    const std::string temp = temporaryNameFor(path);
     Handle handle(::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 keep != 0 ? keep : FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid())

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 using testing_support::listNames;
 using testing_support::readBytes;
@@ -143,4 +145,26 @@ TEST(FileOpsWin32, FileSymbolicLinksAreNeverFollowed)
     EXPECT_FALSE(platform::setNormalAttributes(dir.file("link")));
     EXPECT_TRUE(platform::removeFile(dir.file("link")));
     EXPECT_EQ(readBytes(dir.file("target")), "keep me");
+}
+
+// A save removes the plain files an interrupted save of the same file left, and nothing that
+// only looks like one.
+TEST(FileOpsWin32, ReplacingRemovesOnlyThisFilesLeftoverTemporaries)
+{
+    TempDir dir;
+    writeBytes(dir.file("settings.ini"), "old");
+    writeBytes(dir.file("settings.ini.tmp-Ab12Cd"), "cut off");
+    const std::vector<std::string> similar = {"other.ini.tmp-Ab12Cd", "settings.ini.Ab12Cd",
+                                              "settings.ini.tmp-Ab12C", "settings.ini.tmp-Ab12Cde",
+                                              "settings.ini.tmp-Ab_2Cd"};
+    for (const std::string& name : similar)
+        writeBytes(dir.file(name), name);
+
+    EXPECT_TRUE(platform::replaceFileContents(dir.file("settings.ini"), "new"));
+
+    EXPECT_EQ(readBytes(dir.file("settings.ini")), "new");
+    std::vector<std::string> kept = similar;
+    kept.push_back("settings.ini");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(listNames(dir.path()), kept);
 }
