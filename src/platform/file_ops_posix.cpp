@@ -153,7 +153,8 @@ std::string saveTarget(const std::string& path)
             if (errno != ENOENT)
                 return {};
             const auto slash = current.rfind('/');
-            const std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
+            const std::string name =
+                slash == std::string::npos ? current : current.substr(slash + 1);
             if (name.empty() || name == "." || name == "..")
                 return {};
             const std::string folder = realPathOf(folderPartOf(current));
@@ -206,8 +207,8 @@ void removeStaleTemporaries(int dirFd, const std::string& name)
         struct stat st
         {
         };
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode) && st.st_uid == self)
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == self)
             ::unlinkat(dirFd, entry->d_name, 0);
     }
     ::closedir(dir);

@@ -206,7 +206,8 @@ std::string temporaryNameFor(const std::string& path)
 bool isTemporaryNameOf(std::string_view entry, const std::string& name)
 {
     const std::string prefix = name + std::string(kTempInfix);
-    if (entry.size() != prefix.size() + kTempRandomLength || entry.substr(0, prefix.size()) != prefix)
+    if (entry.size() != prefix.size() + kTempRandomLength ||
+        entry.substr(0, prefix.size()) != prefix)
         return false;
     return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
                        isLetterOrDigit);

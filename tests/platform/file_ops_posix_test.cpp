@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 using testing_support::readBytes;
 using testing_support::TempDir;
@@ -80,10 +80,7 @@ TEST(FileOpsPosix, ReplacingALinkWritesItsTargetAndKeepsTheLink)
         bool saved;
     } cases[] = {
         {"absolute link", {{"settings.ini", "@/settings.ini"}}, true, true},
-        {"relative chain",
-         {{"settings.ini", "hop"}, {"hop", "../real/settings.ini"}},
-         true,
-         true},
+        {"relative chain", {{"settings.ini", "hop"}, {"hop", "../real/settings.ini"}}, true, true},
         {"dangling link, folder there", {{"settings.ini", "../real/settings.ini"}}, false, true},
         {"dangling link, no folder", {{"settings.ini", "../gone/settings.ini"}}, false, false},
         {"loop", {{"settings.ini", "hop"}, {"hop", "settings.ini"}}, false, false},
@@ -110,8 +107,7 @@ TEST(FileOpsPosix, ReplacingALinkWritesItsTargetAndKeepsTheLink)
         EXPECT_EQ(linkText(link), before);
         if (c.saved) {
             EXPECT_EQ(readBytes(real + "/settings.ini"), "new");
-            EXPECT_EQ(testing_support::listNames(real),
-                      std::vector<std::string>{"settings.ini"});
+            EXPECT_EQ(testing_support::listNames(real), std::vector<std::string>{"settings.ini"});
         }
         // Nothing was made beside the link.
         EXPECT_EQ(testing_support::listNames(home).size(), c.links.size());
@@ -138,9 +134,9 @@ TEST(FileOpsPosix, ReplacingRemovesOnlyThisFilesLeftoverTemporaries)
     for (const std::string& name : similar)
         writeBytes(dir.file(name), name);
     writeBytes(elsewhere.file("precious"), "precious");
-    ASSERT_EQ(::symlink(elsewhere.file("precious").c_str(),
-                        dir.file("settings.ini.tmp-L1nk00").c_str()),
-              0);
+    ASSERT_EQ(
+        ::symlink(elsewhere.file("precious").c_str(), dir.file("settings.ini.tmp-L1nk00").c_str()),
+        0);
     ASSERT_EQ(::mkdir(dir.file("settings.ini.tmp-Dir000").c_str(), 0700), 0);
     std::vector<std::string> kept = similar;
     kept.insert(kept.end(), {"settings.ini", "settings.ini.tmp-L1nk00", "settings.ini.tmp-Dir000"});
