@@ -371,6 +371,10 @@ TEST_F(FrmMainFormTest, ExitDuringAFolderAddStopsTheSearch)
 
     EXPECT_FALSE(window.folderAdd().searching());
     EXPECT_LT(window.fileList().ItemCount(), 100);
+    // The exit request outside a running event loop would end every later loop of this test
+    // program at once; a loop of the application's own takes it and leaves the flag clear.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 TEST_F(FrmMainFormTest, OncePerFrameTheBoxStillCountsEveryEventAndCatchesUp)
