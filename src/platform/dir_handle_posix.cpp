@@ -1,5 +1,7 @@
 #include "platform/dir_handle.h"
 
+#include "platform/posix_io.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -13,42 +15,10 @@ namespace platform {
 
 namespace {
 
-// Owns a descriptor.
-class Fd
-{
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { reset(); }
-    Fd(Fd&& other) noexcept : m_fd(other.release()) {}
-    Fd& operator=(Fd&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            m_fd = other.release();
-        }
-        return *this;
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
+using posix::Fd;
+using posix::kindOfMode;
+using posix::syncData;
+using posix::writeAll;
 
 FileIdentity identityOf(const struct stat& st)
 {
@@ -56,49 +26,10 @@ FileIdentity identityOf(const struct stat& st)
                         static_cast<std::uint64_t>(st.st_ino)};
 }
 
-DirEntry::Kind kindOfMode(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return DirEntry::Kind::RegularFile;
-    if (S_ISDIR(mode))
-        return DirEntry::Kind::Directory;
-    return DirEntry::Kind::Other;
-}
-
 // A single name inside a folder: no separator, not "." or "..".
 bool isPlainName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
-bool writeAll(int fd, std::int64_t offset, const void* data, std::size_t size)
-{
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
-}
-
-bool syncData(int fd)
-{
-    while (::fdatasync(fd) != 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return true;
 }
 
 // A regular file opened through a folder handle.
@@ -163,7 +94,7 @@ public:
             ::close(copy);
             return false;
         }
-        const bool result = readEntries(dir, copy, onEntry);
+        const bool result = posix::readEntries(dir, copy, onEntry);
         ::closedir(dir);
         return result;
     }
@@ -269,45 +200,6 @@ public:
     }
 
 private:
-    static bool readEntries(DIR* dir, int fd, const std::function<bool(const DirEntry&)>& onEntry)
-    {
-        DirEntry entry;
-        for (;;) {
-            errno = 0;
-            const dirent* raw = ::readdir(dir);
-            if (raw == nullptr)
-                return errno == 0;
-            const char* name = raw->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            switch (raw->d_type) {
-            case DT_REG:
-                entry.kind = DirEntry::Kind::RegularFile;
-                break;
-            case DT_DIR:
-                entry.kind = DirEntry::Kind::Directory;
-                break;
-            case DT_UNKNOWN: {
-                struct stat st
-                {
-                };
-                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                    return false;
-                entry.kind = kindOfMode(st.st_mode);
-                break;
-            }
-            default:
-                entry.kind = DirEntry::Kind::Other;
-                break;
-            }
-            entry.name.assign(name);
-            entry.hidden = name[0] == '.';
-            entry.system = false;
-            if (!onEntry(entry))
-                return true;
-        }
-    }
-
     Fd openRegular(const std::string& name, bool forWriting) const
     {
         // O_NONBLOCK: a FIFO swapped in under the name must not hang the open.

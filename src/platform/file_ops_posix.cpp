@@ -1,5 +1,7 @@
 #include "platform/file_ops.h"
 
+#include "platform/posix_io.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,31 +17,9 @@ namespace platform {
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-class Fd
-{
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now and tells whether the close reported an error.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
+using posix::Fd;
+using posix::syncData;
+using posix::writeAll;
 
 bool lstatOf(const std::string& path, struct stat& st)
 {
@@ -67,34 +47,6 @@ int openRegularForWrite(const std::string& path)
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
-}
-
-bool writeAll(int fd, std::int64_t offset, const void* data, std::size_t size)
-{
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
-}
-
-bool syncData(int fd)
-{
-    while (::fdatasync(fd) != 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return true;
 }
 
 // Saving replaces a file by renaming a finished copy over it. A settings file that is a link to
