@@ -13,7 +13,7 @@
 // and the peak memory of the process.
 
 #include "gather/folder_recursion.h"
-#include "shell/file_list.h"
+#include "list/file_list.h"
 #include "shell/file_list_model.h"
 
 #include "bench_support.h"
@@ -60,7 +60,7 @@ void yieldToWindows()
 class ListFiller final : public gather::FolderRecursionEvents
 {
 public:
-    explicit ListFiller(shell::FileList& list) : m_list(list) {}
+    explicit ListFiller(filelist::FileList& list) : m_list(list) {}
     void FileFound(std::string& FileName) override
     {
         m_list.AddFileToList(FileName, false);
@@ -76,7 +76,7 @@ public:
     void FileStart() override { yieldToWindows(); }
 
 private:
-    shell::FileList& m_list;
+    filelist::FileList& m_list;
 };
 
 } // namespace
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     });
 
     shell::FileListModel model;
-    shell::FileList list(&model);
+    filelist::FileList list(&model);
     QTableView view;
     if (withView) {
         view.setModel(&model);
@@ -178,7 +178,7 @@ int main(int argc, char** argv)
 
     std::printf("rows %d, entries %d, items %d, total %s\n", model.rowCount(),
                 list.Entries().Count(), list.ItemCount(),
-                shell::FormatFileSize(list.TotalSize()).c_str());
+                filelist::FormatFileSize(list.TotalSize()).c_str());
     std::printf(
         "                  wall       processor (the shared machine's noise shows in wall)\n");
     std::printf("find -type f   %8.3f s  %8.3f s\n", findSeconds, findCpu);

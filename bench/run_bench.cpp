@@ -11,7 +11,7 @@
 #include "platform/file_ops.h"
 #include "run/shred_run.h"
 #include "settings/shred_settings.h"
-#include "shell/file_list.h"
+#include "list/file_list.h"
 
 #include "bench_support.h"
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
         FlushCounter counter;
         platform::setOverwriteObserver(&counter);
         auto start = std::chrono::steady_clock::now();
-        shell::FileList list;
+        filelist::FileList list;
         for (const auto& path : ourPaths)
             list.AddFileToList(path);
         QuietView view;

@@ -11,9 +11,9 @@
 // that is unset; under Xvfb (QT_QPA_PLATFORM=xcb) the box's paints reach an X server.
 
 #include "gather/folder_recursion.h"
-#include "shell/file_list.h"
+#include "list/file_list.h"
 #include "shell/file_list_model.h"
-#include "shell/folder_add.h"
+#include "list/folder_add.h"
 #include "shell/frm_waiting_box.h"
 
 #include "bench_support.h"
@@ -60,7 +60,7 @@ enum class Box
 };
 
 // The main window's side of a folder add, with or without the box.
-class BenchView final : public shell::FolderAddView
+class BenchView final : public filelist::FolderAddView
 {
 public:
     BenchView(QTableView& view, shell::FileListModel& model, Box box)
@@ -79,10 +79,10 @@ public:
             box->findChild<QLabel*>(QStringLiteral("Label4"))->installEventFilter(&counter);
         }
     }
-    void showSearchProgress(shell::SearchPhase phase, std::int32_t count) override
+    void showSearchProgress(filelist::SearchPhase phase, std::int32_t count) override
     {
         if (shell::Frm_WaitingBox* box = shell::WaitingBox())
-            box->showSearchProgress(QString::fromLatin1(shell::SearchPhaseText(phase)), count);
+            box->showSearchProgress(QString::fromLatin1(filelist::SearchPhaseText(phase)), count);
     }
     void suspendListRedraw(bool suspended) override
     {
@@ -110,7 +110,7 @@ struct Result
 Result addOnce(const fs::path& root, Box box)
 {
     shell::FileListModel model;
-    shell::FileList list(&model);
+    filelist::FileList list(&model);
     QTableView view;
     view.setModel(&model);
     view.verticalHeader()->hide();
@@ -119,7 +119,7 @@ Result addOnce(const fs::path& root, Box box)
     QCoreApplication::processEvents();
 
     BenchView bench(view, model, box);
-    shell::FolderAdd add(list, bench);
+    filelist::FolderAdd add(list, bench);
     const auto start = std::chrono::steady_clock::now();
     add.AddFolderToList(root.string());
     QCoreApplication::processEvents();

@@ -6,7 +6,7 @@
 #include "controls/themed_button.h"
 #include "controls/themed_pictures.h"
 #include "shell/dialogs.h"
-#include "shell/file_list.h"
+#include "list/file_list.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -58,7 +58,7 @@ void scaleFont(QWidget* widget, qreal factor, bool bold)
 
 } // namespace
 
-Frm_Run::Frm_Run(shell::FileList& list, QWidget* mainListView, QWidget* parent)
+Frm_Run::Frm_Run(filelist::FileList& list, QWidget* mainListView, QWidget* parent)
     : QDialog(parent), m_run(list, *this), m_mainListView(mainListView)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -389,7 +389,7 @@ void Frm_Run::ShowFinishScreen()
     m_currentBar->hide();
     m_label1->setText(QStringLiteral("Shredding Complete"));
     m_label8->setText(QString::number(m_run.shreddedFiles(), 'f', 0));
-    m_label9->setText(fromBytes(shell::FormatFileSize(m_run.totalSize())));
+    m_label9->setText(fromBytes(filelist::FormatFileSize(m_run.totalSize())));
     m_label10->setText(fromBytes(m_run.CalculateTime()));
     m_label12->setText(QString::number(m_run.deletedFolders()));
     m_label14->setText(QString::number(m_run.errors()));

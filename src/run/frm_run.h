@@ -18,7 +18,7 @@ class SegmentedProgressBar;
 class ThemedButton;
 } // namespace controls
 
-namespace shell {
+namespace filelist {
 class FileList;
 }
 
@@ -32,7 +32,7 @@ class Frm_Run final : public QDialog, public ShredRunView
 public:
     // mainListView is the main window's list, kept from repainting while the loop runs; it may
     // be null.
-    explicit Frm_Run(shell::FileList& list, QWidget* mainListView = nullptr,
+    explicit Frm_Run(filelist::FileList& list, QWidget* mainListView = nullptr,
                      QWidget* parent = nullptr);
 
     bool AutoStart() const { return m_run.AutoStart(); }

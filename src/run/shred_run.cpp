@@ -4,7 +4,7 @@
 #include "gather/file_collection.h"
 #include "platform/file_ops.h"
 #include "settings/shred_settings.h"
-#include "shell/file_list.h"
+#include "list/file_list.h"
 
 #include <cstdio>
 #include <limits>
@@ -21,7 +21,7 @@ constexpr const char* kAnalyzingPackageText = "Analyzing package";
 
 } // namespace
 
-ShredRun::ShredRun(shell::FileList& list, ShredRunView& view) : m_list(list), m_view(view) {}
+ShredRun::ShredRun(filelist::FileList& list, ShredRunView& view) : m_list(list), m_view(view) {}
 
 void ShredRun::windowOpened()
 {
@@ -201,7 +201,7 @@ ShredRun::PassEnd ShredRun::filePass()
         m_view.setStatusText(fileName);
         m_view.setCurrentMax(kPercentMax);
         m_view.setCurrentValue(kFileStartValue);
-        const double size = shell::SafeFileLength(fileName);
+        const double size = filelist::SafeFileLength(fileName);
 
         if (entry->IsPackage()) {
             m_view.setStatusText(kAnalyzingPackageText);

@@ -18,7 +18,7 @@ class FileCollection;
 class ValueClass;
 } // namespace gather
 
-namespace shell {
+namespace filelist {
 class FileList;
 }
 
@@ -72,7 +72,7 @@ class ShredRun final : public engine::ShredClassEvents
 public:
     using Clock = std::chrono::steady_clock;
 
-    ShredRun(shell::FileList& list, ShredRunView& view);
+    ShredRun(filelist::FileList& list, ShredRunView& view);
 
     RunState state() const { return m_state; }
 
@@ -139,7 +139,7 @@ private:
     bool confirmed(const std::shared_ptr<gather::ValueClass>& entry) const;
     void confirmPackageFiles(const std::string& packagePath);
 
-    shell::FileList& m_list;
+    filelist::FileList& m_list;
     ShredRunView& m_view;
     PackageExpander* m_packageExpander = nullptr;
     RunState m_state = RunState::Ready;

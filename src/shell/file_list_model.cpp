@@ -29,7 +29,7 @@ char upperAscii(char c)
 
 void useLocaleDecimalSeparator()
 {
-    setDecimalSeparator(QLocale().decimalPoint().toLocal8Bit().toStdString());
+    filelist::setDecimalSeparator(QLocale().decimalPoint().toLocal8Bit().toStdString());
 }
 
 FileListModel::FileListModel(QObject* parent)

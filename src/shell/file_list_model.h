@@ -5,7 +5,7 @@
 // Icons live in an image list: image 1 is the package icon, file-type icons follow from image 2,
 // and the icon provider is asked once per icon key (the upper-case extension of the file name).
 
-#include "shell/file_list.h"
+#include "list/file_list.h"
 
 #include <QAbstractTableModel>
 #include <QPixmap>
@@ -27,7 +27,7 @@ namespace shell {
 // program set another). The main window calls it once at start-up.
 void useLocaleDecimalSeparator();
 
-class FileListModel final : public QAbstractTableModel, public FileListRows
+class FileListModel final : public QAbstractTableModel, public filelist::FileListRows
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileListModel)
@@ -56,7 +56,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // FileListRows. A row whose key is present already is not added again.
+    // filelist::FileListRows. A row whose key is present already is not added again.
     void AddListViewItem(const std::string& Path, const std::string& SizeText,
                          const std::string& FolderText, const std::string& NameText,
                          bool IsPackage) override;

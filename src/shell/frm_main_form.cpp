@@ -6,13 +6,13 @@
 #include "run/frm_run.h"
 #include "settings/shred_settings.h"
 #include "shell/chtml_help.h"
-#include "shell/command_line.h"
+#include "instance/command_line.h"
 #include "shell/dialogs.h"
 #include "shell/file_list_model.h"
 #include "shell/frm_about.h"
 #include "shell/frm_help.h"
 #include "shell/frm_waiting_box.h"
-#include "shell/main_window_caption.h"
+#include "instance/main_window_caption.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,7 +118,7 @@ Frm_MainForm::Frm_MainForm(QWidget* parent)
     createHandOverBox();
 
     controls::SetupFormWindow(this, true, kWidth, kHeight,
-                              QString::fromStdString(MainWindowCaption()));
+                              QString::fromStdString(instance::MainWindowCaption()));
     controls::ApplyFormFont(this);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     sizeColumns();
@@ -392,7 +392,7 @@ void Frm_MainForm::UpdateFileInfo()
         m_list.setTotalSize(0);
     m_fileInfoPanel->setText(QStringLiteral("(%1 items) %2")
                                  .arg(m_list.ItemCount())
-                                 .arg(fromBytes(FormatFileSize(m_list.TotalSize()))));
+                                 .arg(fromBytes(filelist::FormatFileSize(m_list.TotalSize()))));
     UpdateToolbarState();
 }
 
@@ -413,14 +413,14 @@ void Frm_MainForm::OpenSingleFile()
     if (chosen.isEmpty())
         return;
     m_lastFileName = chosen;
-    m_list.AddFileToList(ResolveGivenPath(givenPath(chosen)), false);
+    m_list.AddFileToList(instance::ResolveGivenPath(givenPath(chosen)), false);
 }
 
 void Frm_MainForm::OpenFolder()
 {
     const QString chosen = Dialogs().folderPath(
         this, tr("Please select the folder where the files should be loaded from"));
-    AddFolderToList(chosen.isEmpty() ? std::string() : ResolveGivenPath(givenPath(chosen)));
+    AddFolderToList(chosen.isEmpty() ? std::string() : instance::ResolveGivenPath(givenPath(chosen)));
 }
 
 void Frm_MainForm::ShowRunWindow(bool AutoStart)
@@ -447,15 +447,15 @@ void Frm_MainForm::HandlePathArgument(const std::string& Text)
 {
     if (m_runWindowOpen) {
         // An empty text stands for the command line, which may change before the run closes.
-        m_heldPathArguments.push_back(Text.empty() ? CommandLineArgumentText() : Text);
+        m_heldPathArguments.push_back(Text.empty() ? instance::CommandLineArgumentText() : Text);
         return;
     }
-    const std::string path = PathArgumentTarget(Text);
+    const std::string path = instance::PathArgumentTarget(Text);
     if (path.empty())
         return;
-    if (IsFolder(path))
+    if (filelist::IsFolder(path))
         AddFolderToList(path);
-    else if (FileIsPresent(path, false))
+    else if (filelist::FileIsPresent(path, false))
         m_list.AddFileToList(path, false);
     UpdateFileInfo();
 }
@@ -565,10 +565,10 @@ void Frm_MainForm::ShowWaitingBox(bool show)
         connect(box, &Frm_WaitingBox::stopRequested, this, &Frm_MainForm::WaitingBox_Stop);
 }
 
-void Frm_MainForm::showSearchProgress(SearchPhase phase, std::int32_t count)
+void Frm_MainForm::showSearchProgress(filelist::SearchPhase phase, std::int32_t count)
 {
     if (Frm_WaitingBox* box = WaitingBox())
-        box->showSearchProgress(QString::fromLatin1(SearchPhaseText(phase)), count);
+        box->showSearchProgress(QString::fromLatin1(filelist::SearchPhaseText(phase)), count);
 }
 
 void Frm_MainForm::suspendListRedraw(bool suspended)

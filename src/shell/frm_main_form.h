@@ -3,11 +3,11 @@
 // The main window: the shredding list with its toolbar, menus and status bar. Files and folders
 // come in through the dialogs, drops onto the list, the command line and a later start's
 // hand-over (the hidden text box Text1); they leave through removal and the run window. The
-// window shows the file list and forwards: the list's rules are FileList's, a folder add is
-// FolderAdd's, the reading of a path argument is PathArgumentTarget's.
+// window shows the file list and forwards: the list's rules are filelist::FileList's, a folder add is
+// filelist::FolderAdd's, the reading of a path argument is PathArgumentTarget's.
 
-#include "shell/file_list.h"
-#include "shell/folder_add.h"
+#include "list/file_list.h"
+#include "list/folder_add.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -30,7 +30,7 @@ class FileListModel;
 // Where "Report a bug" leads.
 inline constexpr char kBugReportAddress[] = "https://orvane.example.org/issues/new";
 
-class Frm_MainForm final : public QMainWindow, private FolderAddView
+class Frm_MainForm final : public QMainWindow, private filelist::FolderAddView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Frm_MainForm)
@@ -71,9 +71,9 @@ public:
     // confirmed.
     void HandlePathArgument(const std::string& Text);
 
-    FileList& fileList() { return m_list; }
+    filelist::FileList& fileList() { return m_list; }
     FileListModel& listModel() { return *m_model; }
-    FolderAdd& folderAdd() { return m_folderAdd; }
+    filelist::FolderAdd& folderAdd() { return m_folderAdd; }
     QTableView* listView() const { return m_listView; }
     // The toolbar button (or separator) with this key, or nullptr.
     QAction* toolbarButton(const QString& Key) const;
@@ -97,16 +97,16 @@ private:
     void Text1_Change();
     void WaitingBox_Stop();
 
-    // FolderAddView.
+    // filelist::FolderAddView.
     void setBusy(bool busy) override;
     void ShowWaitingBox(bool show) override;
-    void showSearchProgress(SearchPhase phase, std::int32_t count) override;
+    void showSearchProgress(filelist::SearchPhase phase, std::int32_t count) override;
     void suspendListRedraw(bool suspended) override;
     void yield() override;
 
     FileListModel* m_model;
-    FileList m_list;
-    FolderAdd m_folderAdd;
+    filelist::FileList m_list;
+    filelist::FolderAdd m_folderAdd;
 
     QTableView* m_listView = nullptr;
     QToolBar* m_toolbar = nullptr;

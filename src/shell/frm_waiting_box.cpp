@@ -3,7 +3,7 @@
 #include "controls/form_helpers.h"
 #include "controls/theme.h"
 #include "controls/themed_button.h"
-#include "shell/folder_add.h"
+#include "list/folder_add.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -51,7 +51,7 @@ Frm_WaitingBox::Frm_WaitingBox(QWidget* parent)
     m_label2->setWordWrap(true);
     m_label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_label3 = new QLabel(QString::fromLatin1(SearchPhaseText(SearchPhase::Files)), this);
+    m_label3 = new QLabel(QString::fromLatin1(filelist::SearchPhaseText(filelist::SearchPhase::Files)), this);
     m_label3->setObjectName(QStringLiteral("Label3"));
     m_label4 = new QLabel(QStringLiteral("0"), this);
     m_label4->setObjectName(QStringLiteral("Label4"));

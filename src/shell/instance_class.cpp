@@ -1,7 +1,7 @@
 #include "shell/instance_class.h"
 
 #include "shell/instance_server.h"
-#include "shell/main_window_caption.h"
+#include "instance/main_window_caption.h"
 
 #include "platform/private_channel.h"
 
@@ -27,10 +27,10 @@ int remainingMs(const QDeadlineTimer& deadline)
 
 } // namespace
 
-InstanceSend sendInstanceRequest(const QString& address, const InstanceMessage& request,
+InstanceSend sendInstanceRequest(const QString& address, const instance::InstanceMessage& request,
                                  std::chrono::milliseconds timeout)
 {
-    const std::optional<std::string> frame = encodeInstanceMessage(request);
+    const std::optional<std::string> frame = instance::encodeInstanceMessage(request);
     const QDeadlineTimer deadline(timeout);
 
     // The command line may name what the user is about to shred: it goes to the user's own
@@ -68,17 +68,17 @@ InstanceSend sendInstanceRequest(const QString& address, const InstanceMessage& 
     for (;;) {
         const QByteArray bytes = socket.readAll();
         answer.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        InstanceMessage reply;
+        instance::InstanceMessage reply;
         std::size_t frameSize = 0;
-        switch (decodeInstanceMessage(answer, reply, frameSize)) {
-        case InstanceDecode::Complete:
-            if (reply.kind != InstanceMessage::Kind::Reply)
+        switch (instance::decodeInstanceMessage(answer, reply, frameSize)) {
+        case instance::InstanceDecode::Complete:
+            if (reply.kind != instance::InstanceMessage::Kind::Reply)
                 return InstanceSend::NoAnswer;
-            return reply.status == InstanceMessage::Status::Handled ? InstanceSend::Handled
+            return reply.status == instance::InstanceMessage::Status::Handled ? InstanceSend::Handled
                                                                     : InstanceSend::NoTextBox;
-        case InstanceDecode::Malformed:
+        case instance::InstanceDecode::Malformed:
             return InstanceSend::NoAnswer;
-        case InstanceDecode::Incomplete:
+        case instance::InstanceDecode::Incomplete:
             break;
         }
         if (deadline.hasExpired() || socket.state() != QLocalSocket::ConnectedState)
@@ -90,10 +90,10 @@ InstanceSend sendInstanceRequest(const QString& address, const InstanceMessage& 
 bool InstanceClass::AnotherInstance()
 {
     const QString folder = instanceFolder();
-    const QString name = instanceServerName(MainWindowCaption());
+    const QString name = instanceServerName(instance::MainWindowCaption());
     const QDeadlineTimer deadline(kInstanceConnectTimeout);
-    InstanceMessage activate;
-    activate.kind = InstanceMessage::Kind::Activate;
+    instance::InstanceMessage activate;
+    activate.kind = instance::InstanceMessage::Kind::Activate;
 
     for (;;) {
         auto server = std::make_unique<InstanceServer>(folder, name);
@@ -131,8 +131,8 @@ bool InstanceClass::AnotherInstance()
 void InstanceClass::AlreadyRunning(const std::string& WindowTitle, const std::string& ClassName,
                                    const std::string& CommandLine)
 {
-    InstanceMessage request;
-    request.kind = InstanceMessage::Kind::Text;
+    instance::InstanceMessage request;
+    request.kind = instance::InstanceMessage::Kind::Text;
     request.className = ClassName;
     request.text = CommandLine + " ";
     const QString folder = instanceFolder();

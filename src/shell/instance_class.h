@@ -10,7 +10,7 @@
 // and sends its requests (instance_message.h), each answered by the running instance once handled.
 // A later start talks only to a socket owned by the user and served by a process of the user.
 
-#include "shell/instance_message.h"
+#include "instance/instance_message.h"
 
 #include <QString>
 
@@ -40,7 +40,7 @@ enum class InstanceSend
 
 // Sends one request to the instance at address (instanceAddress) and waits for its answer,
 // blocking (no event loop runs meanwhile).
-InstanceSend sendInstanceRequest(const QString& address, const InstanceMessage& request,
+InstanceSend sendInstanceRequest(const QString& address, const instance::InstanceMessage& request,
                                  std::chrono::milliseconds timeout = kInstanceAnswerTimeout);
 
 class InstanceClass
@@ -57,7 +57,7 @@ public:
     // Delivers CommandLine + " " to the hand-over text box of the running instance whose main
     // window has the caption WindowTitle: the text goes to the instance listening under
     // instanceServerName(WindowTitle) in instanceFolder(), whose main window takes it in the box
-    // that ClassName selects (handOverClassMatches; the program passes kHandOverBoxClass). Returns
+    // that ClassName selects (handOverClassMatches; the program passes instance::kHandOverBoxClass). Returns
     // after the running instance has handled the text, or after kInstanceAnswerTimeout. When no
     // instance or no box is found, nothing is delivered and nothing is reported.
     void AlreadyRunning(const std::string& WindowTitle, const std::string& ClassName,

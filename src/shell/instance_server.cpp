@@ -25,7 +25,7 @@ constexpr int kAnswerCheckMs = 1000;
 constexpr int kMaxAcceptedConnections = 16;
 // How often idle connections are dropped and a lost listening socket is made again.
 constexpr std::chrono::milliseconds kKeepServingInterval{500};
-constexpr std::size_t kMaxFrameSize = kInstanceHeaderSize + kMaxInstancePayload;
+constexpr std::size_t kMaxFrameSize = instance::kInstanceHeaderSize + instance::kMaxInstancePayload;
 
 std::string nativePath(const QString& path)
 {
@@ -228,15 +228,15 @@ void InstanceServer::readRequest(QLocalSocket* socket)
         socket->read(static_cast<qint64>(kMaxFrameSize - reading->bytes.size()));
     reading->bytes.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 
-    InstanceMessage request;
+    instance::InstanceMessage request;
     std::size_t frameSize = 0;
-    const InstanceDecode result = decodeInstanceMessage(reading->bytes, request, frameSize);
-    if (result == InstanceDecode::Incomplete)
+    const instance::InstanceDecode result = instance::decodeInstanceMessage(reading->bytes, request, frameSize);
+    if (result == instance::InstanceDecode::Incomplete)
         return;
     m_reading.erase(reading);
     // One request per connection: whatever follows it is not read.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    if (result == InstanceDecode::Malformed || request.kind == InstanceMessage::Kind::Reply ||
+    if (result == instance::InstanceDecode::Malformed || request.kind == instance::InstanceMessage::Kind::Reply ||
         m_pending.size() >= kMaxQueuedRequests) {
         socket->abort();
         socket->deleteLater();
@@ -245,7 +245,7 @@ void InstanceServer::readRequest(QLocalSocket* socket)
     queueRequest(socket, std::move(request));
 }
 
-void InstanceServer::queueRequest(QLocalSocket* socket, InstanceMessage request)
+void InstanceServer::queueRequest(QLocalSocket* socket, instance::InstanceMessage request)
 {
     m_pending.push_back({socket, std::move(request)});
     if (!m_handleQueued) {
@@ -265,12 +265,12 @@ void InstanceServer::handlePending()
     while (!m_pending.empty() && m_window) {
         Pending next = std::move(m_pending.front());
         m_pending.pop_front();
-        InstanceMessage reply;
-        reply.kind = InstanceMessage::Kind::Reply;
+        instance::InstanceMessage reply;
+        reply.kind = instance::InstanceMessage::Kind::Reply;
         reply.status = handle(next.request);
         // A later start that gave up waiting has gone; its request was still carried out.
         if (next.socket && next.socket->state() == QLocalSocket::ConnectedState) {
-            const std::string frame = encodeInstanceMessage(reply).value_or(std::string());
+            const std::string frame = instance::encodeInstanceMessage(reply).value_or(std::string());
             next.socket->write(frame.data(), static_cast<qint64>(frame.size()));
             next.socket->disconnectFromServer(); // after the reply is written
         }
@@ -278,19 +278,19 @@ void InstanceServer::handlePending()
     m_handling = false;
 }
 
-InstanceMessage::Status InstanceServer::handle(const InstanceMessage& request)
+instance::InstanceMessage::Status InstanceServer::handle(const instance::InstanceMessage& request)
 {
-    if (request.kind == InstanceMessage::Kind::Activate) {
+    if (request.kind == instance::InstanceMessage::Kind::Activate) {
         activateWindow();
         emit activationRequested();
-        return InstanceMessage::Status::Handled;
+        return instance::InstanceMessage::Status::Handled;
     }
 
-    if (!handOverClassMatches(kHandOverBoxClass, request.className))
-        return InstanceMessage::Status::NoTextBox;
+    if (!instance::handOverClassMatches(instance::kHandOverBoxClass, request.className))
+        return instance::InstanceMessage::Status::NoTextBox;
     auto* box = m_window->findChild<QLineEdit*>(QStringLiteral("Text1"));
     if (box == nullptr)
-        return InstanceMessage::Status::NoTextBox;
+        return instance::InstanceMessage::Status::NoTextBox;
 
     const QByteArray bytes(request.text.data(), static_cast<qsizetype>(request.text.size()));
     const QString text = QString::fromLocal8Bit(bytes);
@@ -302,7 +302,7 @@ InstanceMessage::Status InstanceServer::handle(const InstanceMessage& request)
     }
     box->setText(text);
     emit textDelivered(bytes);
-    return InstanceMessage::Status::Handled;
+    return instance::InstanceMessage::Status::Handled;
 }
 
 void InstanceServer::activateWindow()

@@ -8,7 +8,7 @@
 // they arrived, each answered after it was handled:
 //   activate  the window is shown, raised and activated;
 //   text      the window's hidden QLineEdit named "Text1" (the hand-over text box, of the class
-//             kHandOverBoxClass) gets the text through setText, so its textChanged runs the
+//             instance::kHandOverBoxClass) gets the text through setText, so its textChanged runs the
 //             window's handling before the later start is answered.
 // A request arriving while another is being handled (the handler may process events) waits for
 // it, so the window never sees a hand-over inside a hand-over.
@@ -19,7 +19,7 @@
 // for the window, and a server that stopped listening (the system ran out of descriptors during
 // a flood) listens again.
 
-#include "shell/instance_message.h"
+#include "instance/instance_message.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -106,7 +106,7 @@ private:
     struct Pending
     {
         QPointer<QLocalSocket> socket;
-        InstanceMessage request;
+        instance::InstanceMessage request;
     };
     // A connection whose request has not fully come yet.
     struct Reading
@@ -120,9 +120,9 @@ private:
     void keepServing();
     void acceptConnections();
     void readRequest(QLocalSocket* socket);
-    void queueRequest(QLocalSocket* socket, InstanceMessage request);
+    void queueRequest(QLocalSocket* socket, instance::InstanceMessage request);
     void handlePending();
-    InstanceMessage::Status handle(const InstanceMessage& request);
+    instance::InstanceMessage::Status handle(const instance::InstanceMessage& request);
     void activateWindow();
 
     QString m_folder;

@@ -1,11 +1,11 @@
 #include "shell/startup_class.h"
 
 #include "settings/shred_settings.h"
-#include "shell/command_line.h"
+#include "instance/command_line.h"
 #include "shell/dialogs.h"
 #include "shell/instance_class.h"
 #include "shell/instance_server.h"
-#include "shell/main_window_caption.h"
+#include "instance/main_window_caption.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -127,18 +127,18 @@ void StartupClass::Wait(float Seconds)
 
 int Main(int argc, char** argv, const StartupWindows& windows)
 {
-    SetCommandLineArgumentText(JoinArguments(argc, argv));
-    const std::string& argumentText = CommandLineArgumentText();
+    instance::SetCommandLineArgumentText(instance::JoinArguments(argc, argv));
+    const std::string& argumentText = instance::CommandLineArgumentText();
 
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
 
     // Before anything of this process shows or touches a file.
-    InstanceClass instance;
-    if (instance.AnotherInstance()) {
+    InstanceClass instanceClass;
+    if (instanceClass.AnotherInstance()) {
         if (!argumentText.empty())
-            instance.AlreadyRunning(MainWindowCaption(), std::string(kHandOverBoxClass),
-                                    HandOverText(argumentText));
+            instanceClass.AlreadyRunning(instance::MainWindowCaption(), std::string(instance::kHandOverBoxClass),
+                                    instance::HandOverText(argumentText));
         return 0;
     }
 

@@ -1,4 +1,4 @@
-#include "shell/file_list.h"
+#include "list/file_list.h"
 #include "shell/file_list_model.h"
 #include "support/temp_dir.h"
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-using shell::FileList;
+using filelist::FileList;
 using shell::FileListModel;
 using testing_support::TempDir;
 using testing_support::writeBytes;
@@ -256,10 +256,10 @@ TEST(FileListLocale, SizeTextsTakeTheLocalesDecimalSeparator)
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     shell::useLocaleDecimalSeparator();
-    EXPECT_EQ(shell::FormatFileSize(1536), "1,54 KB");
+    EXPECT_EQ(filelist::FormatFileSize(1536), "1,54 KB");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     shell::useLocaleDecimalSeparator();
-    EXPECT_EQ(shell::FormatFileSize(1536), "1.54 KB");
+    EXPECT_EQ(filelist::FormatFileSize(1536), "1.54 KB");
     QLocale::setDefault(before);
-    shell::setDecimalSeparator(".");
+    filelist::setDecimalSeparator(".");
 }

@@ -5,14 +5,14 @@
 #include "controls/form_helpers.h"
 #include "run/frm_run.h"
 #include "shell/chtml_help.h"
-#include "shell/command_line.h"
+#include "instance/command_line.h"
 #include "shell/dialogs.h"
 #include "shell/file_list_model.h"
 #include "shell/frm_about.h"
 #include "shell/frm_help.h"
 #include "shell/frm_main_form.h"
 #include "shell/frm_waiting_box.h"
-#include "shell/main_window_caption.h"
+#include "instance/main_window_caption.h"
 #include "support/settings_fixture.h"
 #include "support/temp_dir.h"
 
@@ -103,7 +103,7 @@ protected:
     {
         m_window.reset();
         shell::ReleaseHelp();
-        shell::SetCommandLineArgumentText(std::string());
+        instance::SetCommandLineArgumentText(std::string());
         shell::Frm_WaitingBox::setDefaultPaintInterval(
             shell::Frm_WaitingBox::kDefaultPaintInterval);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -183,7 +183,7 @@ TEST_F(FrmMainFormTest, EmptyListDisablesRemovalAndRunAndShowsNoItems)
 {
     Frm_MainForm& window = open();
 
-    EXPECT_EQ(window.windowTitle(), q(shell::MainWindowCaption()));
+    EXPECT_EQ(window.windowTitle(), q(instance::MainWindowCaption()));
     EXPECT_EQ(window.size(), QSize(500, 430));
     EXPECT_EQ(window.minimumSize(), QSize(500, 350));
     EXPECT_EQ(fileInfo(), QStringLiteral("(0 items) 0 Bytes"));
@@ -591,7 +591,7 @@ TEST_F(FrmMainFormTest, CommandLinePathIsListedOnceTheWindowShows)
 {
     const std::string root = folder("argument");
     const std::string inside = file("argument/x.txt");
-    shell::SetCommandLineArgumentText(root);
+    instance::SetCommandLineArgumentText(root);
     Frm_MainForm& window = open();
     EXPECT_TRUE(rows().empty());
 

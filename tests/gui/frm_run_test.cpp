@@ -3,7 +3,7 @@
 #include "platform/file_ops.h"
 #include "run/frm_run.h"
 #include "shell/dialogs.h"
-#include "shell/file_list.h"
+#include "list/file_list.h"
 #include "support/settings_fixture.h"
 #include "support/temp_dir.h"
 
@@ -96,7 +96,7 @@ protected:
 
     SettingsFixture m_settings;
     TempDir m_dir;
-    shell::FileList m_list;
+    filelist::FileList m_list;
     shell::ScriptedDialogs m_dialogs;
 };
 

@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-using shell::InstanceMessage;
+using instance::InstanceMessage;
 using shell::InstanceServer;
 using testing_support::TempDir;
 
@@ -59,9 +59,9 @@ std::string textFrame(const std::string& text)
 {
     InstanceMessage message;
     message.kind = InstanceMessage::Kind::Text;
-    message.className = std::string(shell::kHandOverBoxClass);
+    message.className = std::string(instance::kHandOverBoxClass);
     message.text = text;
-    return shell::encodeInstanceMessage(message).value();
+    return instance::encodeInstanceMessage(message).value();
 }
 
 void chmodOrFail(const std::string& path, mode_t mode)
@@ -290,7 +290,7 @@ TEST_P(SquattedAddress, LaterStartSendsItNothing)
 
     InstanceMessage text;
     text.kind = InstanceMessage::Kind::Text;
-    text.className = std::string(shell::kHandOverBoxClass);
+    text.className = std::string(instance::kHandOverBoxClass);
     text.text = "/home/user/secret plans.txt ";
     EXPECT_EQ(shell::sendInstanceRequest(QString::fromStdString(address), text),
               shell::InstanceSend::Untrusted);

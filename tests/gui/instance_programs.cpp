@@ -1,7 +1,7 @@
 #include "instance_programs.h"
 
 #include "shell/instance_server.h"
-#include "shell/main_window_caption.h"
+#include "instance/main_window_caption.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +102,7 @@ std::string InstancePrograms::instanceAddress() const
 {
     // The helper runs with this process's home folder and login, so its name is ours.
     return shell::instanceAddress(QString::fromStdString(folder("runtime")),
-                                  shell::instanceServerName(shell::MainWindowCaption()))
+                                  shell::instanceServerName(instance::MainWindowCaption()))
         .toStdString();
 }
 

@@ -19,8 +19,8 @@
 
 #include <memory>
 
-using shell::encodeInstanceMessage;
-using shell::InstanceMessage;
+using instance::encodeInstanceMessage;
+using instance::InstanceMessage;
 using shell::InstanceServer;
 
 namespace {
@@ -98,8 +98,8 @@ public:
         m_received += m_socket.readAll();
         InstanceMessage message;
         std::size_t size = 0;
-        if (shell::decodeInstanceMessage(m_received.toStdString(), message, size) !=
-                shell::InstanceDecode::Complete ||
+        if (instance::decodeInstanceMessage(m_received.toStdString(), message, size) !=
+                instance::InstanceDecode::Complete ||
             message.kind != InstanceMessage::Kind::Reply)
             return std::nullopt;
         return message.status;
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Garbage", "hello, is anybody there?"},
         // Refused on its header: the megabyte it announces is never waited for.
         BadCase{"OverTheLimit",
-                header('T', static_cast<std::uint32_t>(shell::kMaxInstancePayload + 1))},
+                header('T', static_cast<std::uint32_t>(instance::kMaxInstancePayload + 1))},
         BadCase{"ClassLongerThanPayload", header('T', 5) + std::string("\0\0\0\x09", 4) + "x"},
         BadCase{"ReplyAsRequest", header('R', 1) + std::string(1, '\0')}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

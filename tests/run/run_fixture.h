@@ -1,7 +1,7 @@
 #pragma once
 
 #include "run/shred_run.h"
-#include "shell/file_list.h"
+#include "list/file_list.h"
 #include "support/settings_fixture.h"
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include <vector>
 
 // The rows of the main list as plain keys, so a test can see which rows a run removed.
-class RowLog final : public shell::FileListRows
+class RowLog final : public filelist::FileListRows
 {
 public:
     void AddListViewItem(const std::string& Path, const std::string&, const std::string&,

@@ -22,7 +22,7 @@ TEST(ShredRunPosix, FolderWhoseFileFailedStaysAndCountsAnError)
     settings.use(runSettings(true, true, true));
     TempDir dir;
     RowLog rows;
-    shell::FileList list(&rows);
+    filelist::FileList list(&rows);
     const std::string sub = dir.file("sub");
     std::filesystem::create_directories(sub);
     const std::string fifo = sub + "/pipe";
@@ -52,7 +52,7 @@ TEST(ShredRunPosix, FolderSwappedForALinkDuringTheRunIsNeverFollowed)
     settings.use(runSettings(true, true, true));
     TempDir dir;
     RowLog rows;
-    shell::FileList list(&rows);
+    filelist::FileList list(&rows);
     fs::create_directories(dir.file("tree/sub"));
     fs::create_directories(dir.file("victim"));
     for (const char* name : {"a.txt", "b.txt"}) {

@@ -41,7 +41,7 @@ protected:
     SettingsFixture m_settings;
     TempDir m_dir;
     RowLog m_rows;
-    shell::FileList m_list;
+    filelist::FileList m_list;
     ViewLog m_view;
 };
 

@@ -1,7 +1,7 @@
 // How a path argument (command line, hand-over, drop) becomes the path that is listed.
 
 #include "platform/file_ops.h"
-#include "shell/command_line.h"
+#include "instance/command_line.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-using shell::PathArgumentTarget;
-using shell::ResolveGivenPath;
+using instance::PathArgumentTarget;
+using instance::ResolveGivenPath;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
@@ -21,7 +21,7 @@ namespace {
 class PathArgument : public ::testing::Test
 {
 protected:
-    ~PathArgument() override { shell::SetCommandLineArgumentText(std::string()); }
+    ~PathArgument() override { instance::SetCommandLineArgumentText(std::string()); }
 
     TempDir dir;
 };
@@ -63,9 +63,9 @@ TEST_F(PathArgument, EmptyTextReadsTheProgramsArgumentText)
 {
     const std::string path = dir.file("arg.txt");
     writeBytes(path, "");
-    shell::SetCommandLineArgumentText("\"" + path + "\"");
+    instance::SetCommandLineArgumentText("\"" + path + "\"");
     EXPECT_EQ(PathArgumentTarget(""), path);
-    shell::SetCommandLineArgumentText("-reset");
+    instance::SetCommandLineArgumentText("-reset");
     EXPECT_EQ(PathArgumentTarget(""), "");
 }
 

@@ -1,5 +1,5 @@
 #include "platform/file_ops.h"
-#include "shell/file_list.h"
+#include "list/file_list.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-using shell::FileList;
-using shell::FormatFileSize;
+using filelist::FileList;
+using filelist::FormatFileSize;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
@@ -24,7 +24,7 @@ namespace {
 const std::string kSep(1, platform::pathSeparator());
 
 // The rows as plain records, with a selection the test sets.
-class FakeRows final : public shell::FileListRows
+class FakeRows final : public filelist::FileListRows
 {
 public:
     struct Row
@@ -101,8 +101,8 @@ struct SizeCase
 class FormatFileSizeTest : public ::testing::TestWithParam<std::tuple<SizeCase, const char*>>
 {
 protected:
-    void SetUp() override { shell::setDecimalSeparator(std::get<1>(GetParam())); }
-    void TearDown() override { shell::setDecimalSeparator("."); }
+    void SetUp() override { filelist::setDecimalSeparator(std::get<1>(GetParam())); }
+    void TearDown() override { filelist::setDecimalSeparator("."); }
 };
 
 TEST_P(FormatFileSizeTest, WritesDecimalUnitsWithTwoDecimalsHalvesToEven)
@@ -147,24 +147,24 @@ TEST_F(FileListTest, PathHelpersTellFilesFoldersAndMissingPathsApart)
     const std::string one = file("one", 1);
     const std::string missing = dir.file("missing");
 
-    EXPECT_TRUE(shell::FileIsPresent(empty, false));
-    EXPECT_FALSE(shell::FileIsPresent(empty, true));
-    EXPECT_TRUE(shell::FileIsPresent(one, true));
-    EXPECT_FALSE(shell::FileIsPresent(missing, false));
-    EXPECT_FALSE(shell::FileIsPresent(dir.path(), false));
+    EXPECT_TRUE(filelist::FileIsPresent(empty, false));
+    EXPECT_FALSE(filelist::FileIsPresent(empty, true));
+    EXPECT_TRUE(filelist::FileIsPresent(one, true));
+    EXPECT_FALSE(filelist::FileIsPresent(missing, false));
+    EXPECT_FALSE(filelist::FileIsPresent(dir.path(), false));
 
-    EXPECT_TRUE(shell::IsFolder(dir.path()));
-    EXPECT_FALSE(shell::IsFolder(one));
-    EXPECT_FALSE(shell::IsFolder(empty));
-    EXPECT_FALSE(shell::IsFolder(missing));
+    EXPECT_TRUE(filelist::IsFolder(dir.path()));
+    EXPECT_FALSE(filelist::IsFolder(one));
+    EXPECT_FALSE(filelist::IsFolder(empty));
+    EXPECT_FALSE(filelist::IsFolder(missing));
 
-    EXPECT_EQ(shell::SafeFileLength(one), 1.0);
-    EXPECT_EQ(shell::SafeFileLength(dir.path()), 0.0);
-    EXPECT_EQ(shell::SafeFileLength(missing), 0.0);
+    EXPECT_EQ(filelist::SafeFileLength(one), 1.0);
+    EXPECT_EQ(filelist::SafeFileLength(dir.path()), 0.0);
+    EXPECT_EQ(filelist::SafeFileLength(missing), 0.0);
 
-    EXPECT_EQ(shell::FileNamePart(one), "one");
-    EXPECT_EQ(shell::FileNamePart(dir.path() + kSep), "");
-    EXPECT_EQ(shell::FileNamePart("plain"), "plain");
+    EXPECT_EQ(filelist::FileNamePart(one), "one");
+    EXPECT_EQ(filelist::FileNamePart(dir.path() + kSep), "");
+    EXPECT_EQ(filelist::FileNamePart("plain"), "plain");
 }
 
 // ---- The list ----------------------------------------------------------------------------------

@@ -1,11 +1,11 @@
-#include "shell/command_line.h"
+#include "instance/command_line.h"
 
 #include "platform/file_ops.h"
 
 #include <filesystem>
 #include <system_error>
 
-namespace shell {
+namespace instance {
 
 namespace {
 std::string g_argumentText;
@@ -32,9 +32,9 @@ void SetCommandLineArgumentText(std::string text)
     g_argumentText = std::move(text);
 }
 
-} // namespace shell
+} // namespace instance
 
-namespace shell {
+namespace instance {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::string HandOverText(const std::string& Text)
     return error ? Text : absolute.lexically_normal().string();
 }
 
-} // namespace shell
+} // namespace instance

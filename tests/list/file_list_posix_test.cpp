@@ -1,6 +1,6 @@
 // The file list on Linux: links are not files of the list.
 
-#include "shell/file_list.h"
+#include "list/file_list.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +22,12 @@ TEST(FileListPosix, LinksAreNeitherFilesNorFolders)
 
     for (const char* name : {"file-link", "folder-link"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(shell::FileIsPresent(dir.file(name), false));
-        EXPECT_FALSE(shell::IsFolder(dir.file(name)));
-        EXPECT_EQ(shell::SafeFileLength(dir.file(name)), 0.0);
+        EXPECT_FALSE(filelist::FileIsPresent(dir.file(name), false));
+        EXPECT_FALSE(filelist::IsFolder(dir.file(name)));
+        EXPECT_EQ(filelist::SafeFileLength(dir.file(name)), 0.0);
     }
 
-    shell::FileList list;
+    filelist::FileList list;
     EXPECT_FALSE(list.AddFileToList(dir.file("file-link")));
     EXPECT_EQ(list.ItemCount(), 0);
 }

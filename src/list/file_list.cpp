@@ -1,4 +1,4 @@
-#include "shell/file_list.h"
+#include "list/file_list.h"
 
 #include "platform/dir_handle.h"
 
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <limits>
 
-namespace shell {
+namespace filelist {
 
 namespace {
 
@@ -248,4 +248,4 @@ void FileList::RemoveListItem(const std::string& Key)
         m_rows->removeRowByKey(Key);
 }
 
-} // namespace shell
+} // namespace filelist

@@ -1,12 +1,12 @@
-#include "shell/folder_add.h"
+#include "list/folder_add.h"
 
 #include "gather/folder_recursion.h"
 #include "platform/file_ops.h"
-#include "shell/file_list.h"
+#include "list/file_list.h"
 
 #include <limits>
 
-namespace shell {
+namespace filelist {
 
 const char* SearchPhaseText(SearchPhase phase)
 {
@@ -107,4 +107,4 @@ void FolderAdd::countOne()
     m_view.showSearchProgress(m_phase, m_counter);
 }
 
-} // namespace shell
+} // namespace filelist

@@ -27,7 +27,7 @@ namespace gather {
 class FolderRecursion;
 }
 
-namespace shell {
+namespace filelist {
 
 class FileList;
 
@@ -95,4 +95,4 @@ private:
     SearchPhase m_phase = SearchPhase::Files;
 };
 
-} // namespace shell
+} // namespace filelist

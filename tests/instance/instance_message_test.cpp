@@ -1,17 +1,17 @@
 // The frames between a later start and the running instance: what goes in comes out, a frame is
 // recognised byte by byte as it arrives, and anything broken is refused early and whole.
 
-#include "shell/instance_message.h"
+#include "instance/instance_message.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-using shell::decodeInstanceMessage;
-using shell::encodeInstanceMessage;
-using shell::InstanceDecode;
-using shell::InstanceMessage;
+using instance::decodeInstanceMessage;
+using instance::encodeInstanceMessage;
+using instance::InstanceDecode;
+using instance::InstanceMessage;
 
 namespace {
 
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                     }())},
         RoundTripCase{"LargestText",
                       textMessage("ThunderRT6TextBox",
-                                  std::string(shell::kMaxInstancePayload - 4 - 17, 'x'))},
+                                  std::string(instance::kMaxInstancePayload - 4 - 17, 'x'))},
         RoundTripCase{"ReplyHandled", replyMessage(InstanceMessage::Status::Handled)},
         RoundTripCase{"ReplyNoTextBox", replyMessage(InstanceMessage::Status::NoTextBox)}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -99,7 +99,7 @@ TEST(InstanceMessage, TooLongIsNotEncoded)
 {
     EXPECT_FALSE(encodeInstanceMessage(
                      textMessage("ThunderRT6TextBox",
-                                 std::string(shell::kMaxInstancePayload - 4 - 17 + 1, 'x')))
+                                 std::string(instance::kMaxInstancePayload - 4 - 17 + 1, 'x')))
                      .has_value());
 }
 
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"UnknownKind", "ORVNx"}, MalformedCase{"LowerCaseKind", header('t', 0)},
         // A length over the limit is refused before its payload is waited for.
         MalformedCase{"OneByteOverTheLimit",
-                      header('T', static_cast<std::uint32_t>(shell::kMaxInstancePayload + 1))},
+                      header('T', static_cast<std::uint32_t>(instance::kMaxInstancePayload + 1))},
         MalformedCase{"LargestLength", header('T', 0xFFFFFFFFu)},
         // Payloads that do not fit their kind.
         MalformedCase{"ActivateWithPayload", header('A', 1) + "x"},
@@ -153,12 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InstanceMessage, HandOverBoxIsChosenByThunderPrefixAndClassSuffix)
 {
-    using shell::handOverClassMatches;
-    EXPECT_TRUE(handOverClassMatches(shell::kHandOverBoxClass, "ThunderRT6TextBox"));
-    EXPECT_TRUE(handOverClassMatches(shell::kHandOverBoxClass, "TextBox"));
-    EXPECT_TRUE(handOverClassMatches(shell::kHandOverBoxClass, ""));
-    EXPECT_FALSE(handOverClassMatches(shell::kHandOverBoxClass, "textbox"));
-    EXPECT_FALSE(handOverClassMatches(shell::kHandOverBoxClass, "ThunderRT6TextBox2"));
-    EXPECT_FALSE(handOverClassMatches(shell::kHandOverBoxClass, "XThunderRT6TextBox"));
+    using instance::handOverClassMatches;
+    EXPECT_TRUE(handOverClassMatches(instance::kHandOverBoxClass, "ThunderRT6TextBox"));
+    EXPECT_TRUE(handOverClassMatches(instance::kHandOverBoxClass, "TextBox"));
+    EXPECT_TRUE(handOverClassMatches(instance::kHandOverBoxClass, ""));
+    EXPECT_FALSE(handOverClassMatches(instance::kHandOverBoxClass, "textbox"));
+    EXPECT_FALSE(handOverClassMatches(instance::kHandOverBoxClass, "ThunderRT6TextBox2"));
+    EXPECT_FALSE(handOverClassMatches(instance::kHandOverBoxClass, "XThunderRT6TextBox"));
     EXPECT_FALSE(handOverClassMatches("RT6TextBox", "TextBox"));
 }

@@ -1,8 +1,8 @@
 // The argument text the program works with, and the caption a later start finds it by.
 
 #include "platform/file_ops.h"
-#include "shell/command_line.h"
-#include "shell/main_window_caption.h"
+#include "instance/command_line.h"
+#include "instance/main_window_caption.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 std::string join(std::vector<const char*> arguments)
 {
     arguments.push_back(nullptr);
-    return shell::JoinArguments(static_cast<int>(arguments.size() - 1), arguments.data());
+    return instance::JoinArguments(static_cast<int>(arguments.size() - 1), arguments.data());
 }
 
 } // namespace
@@ -36,7 +36,7 @@ TEST(CommandLine, ArgumentsAfterTheProgramNameJoinWithOneSpace)
 TEST(CommandLine, CaptionIsNameAndVersionWithoutLeadingZeros)
 {
     // "Orvane " then three decimal numbers joined by dots, none with a leading zero.
-    const std::string caption = shell::MainWindowCaption();
+    const std::string caption = instance::MainWindowCaption();
     ASSERT_EQ(caption.rfind("Orvane ", 0), 0u) << caption;
     std::string rest = caption.substr(7) + ".";
     int numbers = 0;
@@ -61,12 +61,12 @@ TEST(CommandLine, HandOverTextMakesAnExistingRelativePathAbsolute)
     fs::current_path(dir.path());
     const std::string sep(1, platform::pathSeparator());
 
-    EXPECT_EQ(shell::HandOverText("a file.txt"), dir.file("a file.txt"));
-    EXPECT_EQ(shell::HandOverText("  \"a file.txt\"  "), dir.file("a file.txt"));
-    EXPECT_EQ(shell::HandOverText("." + sep + "a file.txt"), dir.file("a file.txt"));
+    EXPECT_EQ(instance::HandOverText("a file.txt"), dir.file("a file.txt"));
+    EXPECT_EQ(instance::HandOverText("  \"a file.txt\"  "), dir.file("a file.txt"));
+    EXPECT_EQ(instance::HandOverText("." + sep + "a file.txt"), dir.file("a file.txt"));
     // Absolute paths, names of nothing and the switch go over as they are.
-    EXPECT_EQ(shell::HandOverText(dir.file("a file.txt")), dir.file("a file.txt"));
-    EXPECT_EQ(shell::HandOverText("missing.txt"), "missing.txt");
-    EXPECT_EQ(shell::HandOverText("-reset"), "-reset");
+    EXPECT_EQ(instance::HandOverText(dir.file("a file.txt")), dir.file("a file.txt"));
+    EXPECT_EQ(instance::HandOverText("missing.txt"), "missing.txt");
+    EXPECT_EQ(instance::HandOverText("-reset"), "-reset");
     fs::current_path(previous);
 }

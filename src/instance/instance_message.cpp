@@ -1,9 +1,9 @@
-#include "shell/instance_message.h"
+#include "instance/instance_message.h"
 
 #include <algorithm>
 #include <array>
 
-namespace shell {
+namespace instance {
 
 namespace {
 
@@ -133,4 +133,4 @@ bool handOverClassMatches(std::string_view boxClassName, std::string_view classN
     return boxClassName.starts_with("Thunder") && boxClassName.ends_with(className);
 }
 
-} // namespace shell
+} // namespace instance

@@ -5,9 +5,9 @@
 
 #include <string>
 
-namespace shell {
+namespace instance {
 
 // "Orvane " + major.minor.revision of the build, each without leading zeros ("Orvane 1.0.0").
 std::string MainWindowCaption();
 
-} // namespace shell
+} // namespace instance

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace filelist {
 
 // The rows of the list control as the file list sees them.
 class FileListRows
@@ -108,4 +108,4 @@ bool IsFolder(const std::string& Path);
 // The length of a regular file in bytes; 0 when it cannot be read (folders included).
 double SafeFileLength(const std::string& Path);
 
-} // namespace shell
+} // namespace filelist

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace shell {
+namespace instance {
 
 // argv[1] to argv[argc - 1] joined with one space each, unchanged otherwise. On Linux the shell
 // has already removed quotes and split at spaces, so this gives back the text the user typed with
@@ -17,9 +17,9 @@ std::string JoinArguments(int argc, const char* const* argv);
 const std::string& CommandLineArgumentText();
 void SetCommandLineArgumentText(std::string text);
 
-} // namespace shell
+} // namespace instance
 
-namespace shell {
+namespace instance {
 
 // The path that HandlePathArgument adds for Text, or an empty text when it adds nothing. An empty
 // Text stands for CommandLineArgumentText().
@@ -45,4 +45,4 @@ std::string ResolveGivenPath(const std::string& Path);
 // its own, where the same relative path could name another file. Anything else is unchanged.
 std::string HandOverText(const std::string& Text);
 
-} // namespace shell
+} // namespace instance

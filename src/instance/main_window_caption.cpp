@@ -1,4 +1,4 @@
-#include "shell/main_window_caption.h"
+#include "instance/main_window_caption.h"
 
 // The build passes the CMake project version in these three numbers.
 #if !defined(ORVANE_VERSION_MAJOR) || !defined(ORVANE_VERSION_MINOR) ||                            \
@@ -6,7 +6,7 @@
 #error "the build must define ORVANE_VERSION_MAJOR, ORVANE_VERSION_MINOR and ORVANE_VERSION_PATCH"
 #endif
 
-namespace shell {
+namespace instance {
 
 std::string MainWindowCaption()
 {
@@ -14,4 +14,4 @@ std::string MainWindowCaption()
            std::to_string(ORVANE_VERSION_MINOR) + "." + std::to_string(ORVANE_VERSION_PATCH);
 }
 
-} // namespace shell
+} // namespace instance

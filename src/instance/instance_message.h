@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace instance {
 
 struct InstanceMessage
 {
@@ -76,4 +76,4 @@ bool handOverClassMatches(std::string_view boxClassName, std::string_view classN
 
 inline constexpr std::string_view kHandOverBoxClass = "ThunderRT6TextBox";
 
-} // namespace shell
+} // namespace instance

@@ -2,8 +2,8 @@
 // event by event.
 
 #include "platform/file_ops.h"
-#include "shell/file_list.h"
-#include "shell/folder_add.h"
+#include "list/file_list.h"
+#include "list/folder_add.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-using shell::FileList;
-using shell::FolderAdd;
-using shell::SearchPhase;
+using filelist::FileList;
+using filelist::FolderAdd;
+using filelist::SearchPhase;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
@@ -27,14 +27,14 @@ const std::string kSep(1, platform::pathSeparator());
 
 // Records the window's side of an add as one line per call: "busy 1", "box 1", "redraw off",
 // "Files searched : 3", "yield", "info".
-class RecordingView final : public shell::FolderAddView
+class RecordingView final : public filelist::FolderAddView
 {
 public:
     void setBusy(bool busy) override { calls.push_back(busy ? "busy 1" : "busy 0"); }
     void ShowWaitingBox(bool show) override { calls.push_back(show ? "box 1" : "box 0"); }
     void showSearchProgress(SearchPhase phase, std::int32_t count) override
     {
-        const std::string shown = shell::SearchPhaseText(phase) + std::to_string(count);
+        const std::string shown = filelist::SearchPhaseText(phase) + std::to_string(count);
         calls.push_back(shown);
         shownCounts.push_back(shown);
     }
