@@ -90,16 +90,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path base = fs::current_path() / ("orvane-run-bench-" + std::to_string(::getpid()));
-    SetSettingsFilePath((base.string() + "-settings.ini"));
-    ShredSettings settings;
-    settings.METHOD = 1;
-    settings.ERASEFILE = true;
-    settings.RENAMEFILE = true;
-    settings.REMOVEFILES = true;
-    settings.RANDOMTIMES = 4;
-    settings.RANDOMCHAR = "A";
-    SaveSettings(settings);
-    LoadSettings();
+    // The defaults: DOD 5220.22-M, with rename and erase.
+    const ShredSettings settings = kDefaultSettings;
 
     std::vector<double> ours, theirs, ratios;
     for (int round = 0; round < rounds; ++round) {
@@ -111,7 +103,7 @@ int main(int argc, char** argv)
         for (const auto& path : ourPaths)
             list.AddFileToList(path);
         QuietView view;
-        run::ShredRun shredRun(list, view);
+        run::ShredRun shredRun(list, view, settings);
         shredRun.windowOpened();
         shredRun.Button2Click();
         ours.push_back(seconds(start));
@@ -141,6 +133,5 @@ int main(int argc, char** argv)
                 "3 flushed passes each)\n",
                 bench::median(ours), bench::median(theirs), bench::median(ratios), files,
                 kFileSize);
-    fs::remove(base.string() + "-settings.ini");
     return 0;
 }

@@ -59,7 +59,7 @@ void scaleFont(QWidget* widget, qreal factor, bool bold)
 } // namespace
 
 Frm_Run::Frm_Run(filelist::FileList& list, QWidget* mainListView, QWidget* parent)
-    : QDialog(parent), m_run(list, *this), m_mainListView(mainListView)
+    : QDialog(parent), m_run(list, *this, CurrentSettings), m_mainListView(mainListView)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowIcon(controls::themedIcon(QStringLiteral("ORVANE")));

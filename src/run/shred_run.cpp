@@ -21,7 +21,10 @@ constexpr const char* kAnalyzingPackageText = "Analyzing package";
 
 } // namespace
 
-ShredRun::ShredRun(filelist::FileList& list, ShredRunView& view) : m_list(list), m_view(view) {}
+ShredRun::ShredRun(filelist::FileList& list, ShredRunView& view, ShredSettings settings)
+    : m_list(list), m_view(view), m_settings(std::move(settings))
+{
+}
 
 void ShredRun::windowOpened()
 {
@@ -95,7 +98,7 @@ void ShredRun::closeRequested()
 void ShredRun::start()
 {
     // Settings that would write nothing would turn every shred into a plain delete.
-    const std::string problem = engine::MethodProblem(CurrentSettings);
+    const std::string problem = engine::MethodProblem(m_settings);
     if (!problem.empty()) {
         m_state = RunState::Declined;
         m_view.refuseRun(problem);
@@ -108,7 +111,7 @@ void ShredRun::start()
     for (const auto& entry : m_list.Entries())
         m_confirmed.insert(entry);
     m_state = RunState::Running;
-    if (CurrentSettings.SHREDCONFIRM && !m_view.confirmShredding())
+    if (m_settings.SHREDCONFIRM && !m_view.confirmShredding())
         m_state = RunState::Declined;
     m_startTime = Clock::now();
     UpdateScreen();
@@ -215,7 +218,7 @@ ShredRun::PassEnd ShredRun::filePass()
 
         // The shredder may rename the file; the entry keeps the path it was listed under.
         std::string path = fileName;
-        if (engine::ShredListedFile(path, entry->ListedIdentity(), CurrentSettings, this)) {
+        if (engine::ShredListedFile(path, entry->ListedIdentity(), m_settings, this)) {
             m_totalSize += size;
             ListViewAction(fileName);
             m_shreddedFiles += 1;
@@ -237,8 +240,8 @@ bool ShredRun::folderPass()
             return false;
         const std::string fileName = entry->FileName();
         m_view.setStatusText(fileName);
-        if (!CurrentSettings.ANALYZEMODE) {
-            if (engine::RemoveListedFolder(fileName, entry->ListedIdentity(), CurrentSettings)) {
+        if (!m_settings.ANALYZEMODE) {
+            if (engine::RemoveListedFolder(fileName, entry->ListedIdentity(), m_settings)) {
                 ListViewAction(fileName);
                 m_deletedFolders += 1;
             } else {
@@ -276,7 +279,7 @@ void ShredRun::RecalculateMax()
 
 void ShredRun::ListViewAction(const std::string& Path)
 {
-    const ShredSettings& settings = CurrentSettings;
+    const ShredSettings& settings = m_settings;
     const bool leaves = settings.REMOVEFILES || settings.ERASEFILE;
     if (!leaves)
         return;

@@ -6,6 +6,7 @@
 // ShredRunView and forwards its buttons here; nothing of the run's rules lives in the window.
 
 #include "engine/shred_class.h"
+#include "settings/shred_settings.h"
 
 #include <chrono>
 #include <cstdint>
@@ -72,7 +73,8 @@ class ShredRun final : public engine::ShredClassEvents
 public:
     using Clock = std::chrono::steady_clock;
 
-    ShredRun(filelist::FileList& list, ShredRunView& view);
+    // settings: the settings of this run, read once when the window opens.
+    ShredRun(filelist::FileList& list, ShredRunView& view, ShredSettings settings);
 
     RunState state() const { return m_state; }
 
@@ -141,6 +143,7 @@ private:
 
     filelist::FileList& m_list;
     ShredRunView& m_view;
+    const ShredSettings m_settings;
     PackageExpander* m_packageExpander = nullptr;
     RunState m_state = RunState::Ready;
     bool m_autoStart = false;

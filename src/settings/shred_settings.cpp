@@ -192,15 +192,7 @@ bool SaveSettings(const ShredSettings& settings)
 
 ShredSettings DefaultSettings()
 {
-    return ShredSettings{.METHOD = 1,
-                         .ERASEFILE = true,
-                         .SHREDCONFIRM = true,
-                         .ANALYZEMODE = false,
-                         .RANDOMTIMES = 4,
-                         .RANDOMCHAR = "A",
-                         .REMOVEFILES = true,
-                         .AUTOSTART = false,
-                         .RENAMEFILE = true};
+    return kDefaultSettings;
 }
 
 bool WriteDefaultSettings()

@@ -6,20 +6,25 @@
 #include <cstdint>
 #include <string>
 
+// A record made with designated initialisers takes the program's defaults for every value it
+// does not name: ShredSettings{.METHOD = 0, .ANALYZEMODE = true}.
 struct ShredSettings
 {
-    std::int32_t METHOD = 0; // erase method code
-    bool ERASEFILE = false;
-    bool SHREDCONFIRM = false;
+    std::int32_t METHOD = 1;      // erase method code: DOD 5220.22-M
+    bool ERASEFILE = true;
+    bool SHREDCONFIRM = true;
     bool ANALYZEMODE = false;
-    std::int32_t RANDOMTIMES = 0; // passes of the custom method
-    std::string RANDOMCHAR;       // the custom method's character (the first one counts)
-    bool REMOVEFILES = false;
+    std::int32_t RANDOMTIMES = 4; // passes of the custom method
+    std::string RANDOMCHAR = "A"; // the custom method's character (the first one counts)
+    bool REMOVEFILES = true;
     bool AUTOSTART = false;
-    bool RENAMEFILE = false;
+    bool RENAMEFILE = true;
 
     bool operator==(const ShredSettings&) const = default;
 };
+
+// The record a new settings file gets, and the one the program runs on without a file.
+inline const ShredSettings kDefaultSettings{};
 
 // Written only by LoadSettings; everything else reads it.
 extern ShredSettings CurrentSettings;
@@ -34,7 +39,7 @@ void LoadSettings();
 // file.
 bool SaveSettings(const ShredSettings& settings);
 
-// The record a new settings file gets.
+// kDefaultSettings.
 ShredSettings DefaultSettings();
 
 // SaveSettings with the default record.

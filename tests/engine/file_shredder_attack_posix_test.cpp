@@ -30,7 +30,7 @@ namespace {
 
 ShredSettings everyStep()
 {
-    ShredSettings s = SettingsFixture::defaults();
+    ShredSettings s = kDefaultSettings;
     s.RENAMEFILE = true;
     s.ERASEFILE = true;
     return s;

@@ -15,7 +15,7 @@ using testing_support::writeBytes;
 TEST(FileShredderPosix, ReadOnlyAndHiddenFilesAreShredded)
 {
     SettingsFixture settings;
-    settings.use(SettingsFixture::defaults());
+    settings.use(kDefaultSettings);
     TempDir dir;
     writeBytes(dir.file(".hidden"), "h");
     writeBytes(dir.file("readonly"), "r");
@@ -29,7 +29,7 @@ TEST(FileShredderPosix, ReadOnlyAndHiddenFilesAreShredded)
 
 TEST(FileShredderPosix, AnalyzeModeLeavesPermissionsAlone)
 {
-    ShredSettings s = SettingsFixture::defaults();
+    ShredSettings s = kDefaultSettings;
     s.ANALYZEMODE = true;
     TempDir dir;
     std::string path = dir.file("ro.txt");
@@ -48,7 +48,7 @@ TEST(FileShredderPosix, AnalyzeModeLeavesPermissionsAlone)
 TEST(FileShredderPosix, LinksAndFifosAreLeftAlone)
 {
     SettingsFixture settings;
-    settings.use(SettingsFixture::defaults());
+    settings.use(kDefaultSettings);
     TempDir dir;
     writeBytes(dir.file("target"), "keep");
     ASSERT_EQ(::symlink(dir.file("target").c_str(), dir.file("link").c_str()), 0);

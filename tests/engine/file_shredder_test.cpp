@@ -23,7 +23,7 @@ struct Road
 
 ShredSettings settingsFor(const Road& road, std::int32_t method = 1)
 {
-    ShredSettings s = SettingsFixture::defaults();
+    ShredSettings s = kDefaultSettings;
     s.METHOD = method;
     s.ANALYZEMODE = road.analyze;
     s.RENAMEFILE = road.rename;
@@ -159,7 +159,7 @@ TEST(FileShredder, CustomMethodTakesItsCharacterAndPassesFromTheSettings)
 TEST(FileShredder, ZeroLengthFileIsShredded)
 {
     SettingsFixture settings;
-    settings.use(SettingsFixture::defaults());
+    settings.use(kDefaultSettings);
     TempDir dir;
     std::string path = dir.file("empty");
     writeBytes(path, "");

@@ -36,7 +36,7 @@ protected:
 // clears them first, so such a file is overwritten with the method's passes and then gone.
 TEST_P(FileShredderAttributesWin32, FileIsOverwrittenAndDeleted)
 {
-    m_settings.use(SettingsFixture::defaults()); // DoD, rename, truncate and delete
+    m_settings.use(kDefaultSettings); // DoD, rename, truncate and delete
     const std::string original = m_dir.file("protected.doc");
     const std::string content(5000, 's');
     writeBytes(original, content);
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Attributes, FileShredderAttributesWin32,
 TEST(FileShredderWin32, KeptFileHasNormalAttributesAndTheLastPass)
 {
     SettingsFixture settings;
-    ShredSettings s = SettingsFixture::defaults();
+    ShredSettings s = kDefaultSettings;
     s.ERASEFILE = false;
     settings.use(s);
     TempDir dir;
@@ -100,7 +100,7 @@ TEST(FileShredderWin32, TruncateAndKillAHiddenFile)
 TEST(FileShredderWin32, FolderLinkIsLeftAlone)
 {
     SettingsFixture settings;
-    settings.use(SettingsFixture::defaults());
+    settings.use(kDefaultSettings);
     TempDir dir;
     const auto made = testing_support::makeFolderLink(dir);
     if (!made)

@@ -113,7 +113,7 @@ protected:
     }
 
     // The window loads with the settings given, as the program's start does.
-    Frm_MainForm& open(ShredSettings settings = SettingsFixture::defaults())
+    Frm_MainForm& open(ShredSettings settings = kDefaultSettings)
     {
         m_settings.use(settings);
         m_window = std::make_unique<Frm_MainForm>();
@@ -423,7 +423,7 @@ TEST_F(FrmMainFormTest, DropOfTwoFilesAndAFolderListsThemInOrder)
 
 TEST_F(FrmMainFormTest, WithAutostartAnyDropOpensTheRunWindowStarted)
 {
-    ShredSettings settings = SettingsFixture::defaults();
+    ShredSettings settings = kDefaultSettings;
     settings.AUTOSTART = true;
     Frm_MainForm& window = open(settings);
     const std::string kept = file("kept.txt", "keep me");
@@ -464,7 +464,7 @@ TEST_F(FrmMainFormTest, RunButtonOpensTheRunWindowOverTheSameListWithoutAutostar
 // what was confirmed, and the handed-over file is listed, whole, once the run window closes.
 TEST_F(FrmMainFormTest, HandOverDuringARunIsListedAfterTheRunWindowCloses)
 {
-    ShredSettings settings = SettingsFixture::defaults();
+    ShredSettings settings = kDefaultSettings;
     settings.METHOD = 0;
     settings.SHREDCONFIRM = false;
     Frm_MainForm& window = open(settings);
@@ -536,7 +536,7 @@ TEST_F(FrmMainFormTest, AnalyzePanelShowsOnlyInAnalyzeMode)
 {
     for (const bool analyze : {true, false}) {
         SCOPED_TRACE(analyze);
-        ShredSettings settings = SettingsFixture::defaults();
+        ShredSettings settings = kDefaultSettings;
         settings.ANALYZEMODE = analyze;
         Frm_MainForm& window = open(settings);
         QLabel* panel = window.statusPanel(QStringLiteral("ANALYZE"));

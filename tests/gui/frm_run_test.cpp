@@ -60,7 +60,7 @@ class FrmRunTest : public ::testing::Test
 protected:
     void use(bool confirm)
     {
-        ShredSettings s = SettingsFixture::defaults();
+        ShredSettings s = kDefaultSettings;
         s.METHOD = 0;
         s.SHREDCONFIRM = confirm;
         m_settings.use(s);

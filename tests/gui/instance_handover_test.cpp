@@ -45,7 +45,7 @@ void writeSettings(const std::string& path, const ShredSettings& settings)
 // Settings nobody would take for the defaults.
 ShredSettings customSettings()
 {
-    ShredSettings s = SettingsFixture::defaults();
+    ShredSettings s = kDefaultSettings;
     s.METHOD = 3;
     s.RANDOMTIMES = 9;
     s.RANDOMCHAR = "Z";
@@ -210,7 +210,7 @@ TEST_P(InstanceResetSwitch, ResetsOnlyOnTheSwitchAlone)
     auto first = start("first", GetParam().arguments);
     ASSERT_TRUE(first->waitForLine("READY"));
     EXPECT_EQ(readSettings(firstSettings()),
-              GetParam().resets ? SettingsFixture::defaults() : customSettings());
+              GetParam().resets ? kDefaultSettings : customSettings());
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstStart, InstanceResetSwitch,

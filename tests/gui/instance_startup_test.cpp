@@ -125,7 +125,7 @@ TEST(StartupStart, SplashWhileTheSettingsFileIsMadeThenTheMainWindow)
     EXPECT_TRUE(mainForm->isVisible());
     EXPECT_EQ(startup.mainForm(), mainForm.data());
     LoadSettings();
-    EXPECT_EQ(CurrentSettings, SettingsFixture::defaults());
+    EXPECT_EQ(CurrentSettings, kDefaultSettings);
 }
 
 // Without a folder of the user's own there is no settings file: the start says once that the
@@ -152,7 +152,7 @@ TEST(StartupStart, NoSettingsFileIsSaidOnceAtTheStart)
             EXPECT_EQ(dialogs.messages[0].buttons, shell::DialogSeam::Buttons::Ok);
             EXPECT_FALSE(QFile::exists(QString::fromStdString(withFile)));
             LoadSettings();
-            EXPECT_EQ(CurrentSettings, SettingsFixture::defaults());
+            EXPECT_EQ(CurrentSettings, kDefaultSettings);
         } else {
             EXPECT_TRUE(dialogs.messages.empty());
             EXPECT_TRUE(QFile::exists(QString::fromStdString(withFile)));

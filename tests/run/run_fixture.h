@@ -2,7 +2,7 @@
 
 #include "run/shred_run.h"
 #include "list/file_list.h"
-#include "support/settings_fixture.h"
+#include "settings/shred_settings.h"
 
 #include <functional>
 #include <map>
@@ -65,17 +65,3 @@ public:
     std::int32_t totalMax = -1;
     std::int32_t totalValue = -1;
 };
-
-// Settings with the switches a run test names; everything else as the defaults.
-inline ShredSettings runSettings(bool removeFiles, bool eraseFile, bool renameFile,
-                                 bool analyze = false, bool confirm = false)
-{
-    ShredSettings s = SettingsFixture::defaults();
-    s.METHOD = 0;
-    s.REMOVEFILES = removeFiles;
-    s.ERASEFILE = eraseFile;
-    s.RENAMEFILE = renameFile;
-    s.ANALYZEMODE = analyze;
-    s.SHREDCONFIRM = confirm;
-    return s;
-}

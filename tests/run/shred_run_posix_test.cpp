@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 // that is not empty, and the run finishes.
 TEST(ShredRunPosix, FolderWhoseFileFailedStaysAndCountsAnError)
 {
-    SettingsFixture settings;
-    settings.use(runSettings(true, true, true));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
     TempDir dir;
     RowLog rows;
     filelist::FileList list(&rows);
@@ -33,7 +32,7 @@ TEST(ShredRunPosix, FolderWhoseFileFailedStaysAndCountsAnError)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
     ViewLog view;
-    run::ShredRun run(list, view);
+    run::ShredRun run(list, view, settings);
     run.windowOpened();
     run.Button2Click();
 
@@ -48,8 +47,7 @@ TEST(ShredRunPosix, FolderWhoseFileFailedStaysAndCountsAnError)
 // the run: the rest of the run touches nothing behind the link, and neither removes the folder.
 TEST(ShredRunPosix, FolderSwappedForALinkDuringTheRunIsNeverFollowed)
 {
-    SettingsFixture settings;
-    settings.use(runSettings(true, true, true));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
     TempDir dir;
     RowLog rows;
     filelist::FileList list(&rows);
@@ -71,7 +69,7 @@ TEST(ShredRunPosix, FolderSwappedForALinkDuringTheRunIsNeverFollowed)
         fs::rename(dir.file("tree/sub"), dir.file("moved"));
         fs::create_directory_symlink(dir.file("victim"), dir.file("tree/sub"));
     };
-    run::ShredRun run(list, view);
+    run::ShredRun run(list, view, settings);
     run.windowOpened();
     run.Button2Click();
 

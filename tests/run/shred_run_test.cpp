@@ -38,7 +38,6 @@ protected:
         return path;
     }
 
-    SettingsFixture m_settings;
     TempDir m_dir;
     RowLog m_rows;
     filelist::FileList m_list;
@@ -49,12 +48,12 @@ protected:
 
 TEST_F(ShredRunTest, OnlyFolderEntriesRemovesTheEmptyOnesAndCountsTheRest)
 {
-    m_settings.use(runSettings(true, true, true));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
     const std::string empty = folder("empty");
     const std::string full = folder("full");
     writeBytes(full + platform::pathSeparator() + "keep.txt", "x");
 
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.windowOpened();
     run.Button2Click();
 
@@ -71,11 +70,11 @@ TEST_F(ShredRunTest, OnlyFolderEntriesRemovesTheEmptyOnesAndCountsTheRest)
 
 TEST_F(ShredRunTest, ConfirmationAnsweredCancelTouchesNothing)
 {
-    m_settings.use(runSettings(true, true, true, false, true));
+    const ShredSettings settings{.METHOD = 0};
     const std::string a = file("a.txt", "secret");
     m_view.answerOk = false;
 
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.windowOpened();
     run.Button2Click();
 
@@ -89,11 +88,11 @@ TEST_F(ShredRunTest, ConfirmationAnsweredCancelTouchesNothing)
 
 TEST_F(ShredRunTest, PauseAndContinueShredsAnEntryThatStayedListedAgain)
 {
-    m_settings.use(runSettings(false, false, false));
+    const ShredSettings settings{.METHOD = 0, .ERASEFILE = false, .SHREDCONFIRM = false, .REMOVEFILES = false, .RENAMEFILE = false};
     const std::string a = file("a.txt");
     const std::string b = file("b.txt");
 
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.windowOpened();
     bool paused = false;
     m_view.onYield = [&] {
@@ -117,12 +116,12 @@ TEST_F(ShredRunTest, PauseAndContinueShredsAnEntryThatStayedListedAgain)
 
 TEST_F(ShredRunTest, PauseWithRemoveFilesGoesOnWithTheNextEntry)
 {
-    m_settings.use(runSettings(true, true, true));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
     file("a.txt");
     file("b.txt");
     file("c.txt");
 
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.windowOpened();
     bool paused = false;
     m_view.onYield = [&] {
@@ -146,11 +145,11 @@ TEST_F(ShredRunTest, PauseWithRemoveFilesGoesOnWithTheNextEntry)
 
 TEST_F(ShredRunTest, AnalyzeModeCountsFilesKeepsRowsAndRemovesNoFolder)
 {
-    m_settings.use(runSettings(true, true, true, true));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false, .ANALYZEMODE = true};
     const std::string a = file("a.txt", "keep");
     const std::string sub = folder("sub");
 
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.windowOpened();
     run.Button2Click();
 
@@ -168,7 +167,7 @@ TEST_F(ShredRunTest, AnalyzeModeCountsFilesKeepsRowsAndRemovesNoFolder)
 
 TEST_F(ShredRunTest, NestedEmptyFoldersAreRemovedBottomUpWithTheirFiles)
 {
-    m_settings.use(runSettings(true, true, true));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
     const char sep = platform::pathSeparator();
     std::filesystem::create_directories(m_dir.file(std::string("A") + sep + "X"));
     file(std::string("A") + sep + "X" + sep + "x1");
@@ -176,7 +175,7 @@ TEST_F(ShredRunTest, NestedEmptyFoldersAreRemovedBottomUpWithTheirFiles)
     ASSERT_TRUE(m_list.AddFolderEntry(m_dir.file(std::string("A") + sep + "X")));
     ASSERT_TRUE(m_list.AddFolderEntry(m_dir.file("A")));
 
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.windowOpened();
     run.Button2Click();
 
@@ -189,12 +188,12 @@ TEST_F(ShredRunTest, NestedEmptyFoldersAreRemovedBottomUpWithTheirFiles)
 
 TEST_F(ShredRunTest, AFileThatVanishedIsAnErrorAndTheRunGoesOn)
 {
-    m_settings.use(runSettings(true, true, true));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
     const std::string gone = file("gone.txt");
     file("b.txt");
     ASSERT_TRUE(platform::removeFile(gone));
 
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.windowOpened();
     run.Button2Click();
 
@@ -207,12 +206,12 @@ TEST_F(ShredRunTest, AFileThatVanishedIsAnErrorAndTheRunGoesOn)
 
 TEST_F(ShredRunTest, ClosingTheFrameWhileRunningStopsAfterTheCurrentFile)
 {
-    m_settings.use(runSettings(true, true, true));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
     file("a.txt");
     file("b.txt");
     file("c.txt");
 
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.windowOpened();
     m_view.onYield = [&] {
         if (run.state() == RunState::Running && run.shreddedFiles() == 1)
@@ -229,9 +228,9 @@ TEST_F(ShredRunTest, ClosingTheFrameWhileRunningStopsAfterTheCurrentFile)
 
 TEST_F(ShredRunTest, AutoStartRunsWhenTheWindowOpensAndStillAsks)
 {
-    m_settings.use(runSettings(true, true, true, false, true));
+    const ShredSettings settings{.METHOD = 0};
     file("a.txt");
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.setAutoStart(true);
     run.windowOpened();
     EXPECT_EQ(m_view.questions, 1);
@@ -241,9 +240,9 @@ TEST_F(ShredRunTest, AutoStartRunsWhenTheWindowOpensAndStillAsks)
 
 TEST_F(ShredRunTest, ProgressOfTheCurrentFileFollowsTheEngine)
 {
-    m_settings.use(runSettings(true, true, false));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false, .RENAMEFILE = false};
     file("eight", "12345678");
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.windowOpened();
     run.Button2Click();
     // Reset on open, 1 when the file starts, then the engine's percentages.
@@ -279,12 +278,12 @@ class ShredRunCloseBeforeLoop : public ShredRunTest,
 
 TEST_P(ShredRunCloseBeforeLoop, ShredsNothingMoreAfterTheWindowClosed)
 {
-    m_settings.use(runSettings(true, true, true));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
     const std::string a = file("a.txt", "first");
     const std::string b = file("b.txt", "second");
     const CloseMoment moment = GetParam();
 
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.setAutoStart(moment == CloseMoment::OnOpenWithAutoStart);
     bool paused = false;
     m_view.onYield = [&] {
@@ -342,9 +341,9 @@ INSTANTIATE_TEST_SUITE_P(Moments, ShredRunCloseBeforeLoop,
 // Start pressed by hand while an automatic start is still pending: one run, and its summary stays.
 TEST_F(ShredRunTest, StartPressedWhileOpeningWithAutoStartRunsOnceAndKeepsTheSummary)
 {
-    m_settings.use(runSettings(true, true, true));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
     file("a.txt");
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.setAutoStart(true);
     m_view.onYield = [&] {
         if (run.state() == RunState::Ready)
@@ -363,13 +362,12 @@ TEST_F(ShredRunTest, SettingsThatWriteNothingRefuseTheRun)
 {
     for (const auto& [method, passes, reason] :
          {std::tuple{7, 4, "METHOD is 7"}, std::tuple{4, 0, "RANDOMTIMES is 0"}}) {
-        ShredSettings s = runSettings(true, true, true, false, true);
+        ShredSettings s = ShredSettings{.METHOD = 0};
         s.METHOD = method;
         s.RANDOMTIMES = passes;
-        m_settings.use(s);
         const std::string path = file("keep.txt", "whole");
         ViewLog view;
-        ShredRun run(m_list, view);
+        ShredRun run(m_list, view, s);
         run.windowOpened();
         run.Button2Click();
 
@@ -387,7 +385,7 @@ TEST_F(ShredRunTest, SettingsThatWriteNothingRefuseTheRun)
 // the run leaves it whole and listed.
 TEST_F(ShredRunTest, EntriesThatArriveDuringTheRunWaitForTheNextRun)
 {
-    m_settings.use(runSettings(true, true, true));
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
     constexpr int kConfirmed = 1000;
     for (int i = 0; i < kConfirmed; ++i)
         file("f" + std::to_string(i));
@@ -398,7 +396,7 @@ TEST_F(ShredRunTest, EntriesThatArriveDuringTheRunWaitForTheNextRun)
         if (!added && m_list.Entries().Count() == kConfirmed - 10)
             added = m_list.AddFileToList(late);
     };
-    ShredRun run(m_list, m_view);
+    ShredRun run(m_list, m_view, settings);
     run.windowOpened();
     run.Button2Click();
 

@@ -26,7 +26,7 @@ TEST(ShredSettingsPosix, EnsureWritesDefaultsWhenFileCannotBeRead)
         GTEST_SKIP() << "running with rights that read any file";
     EnsureSettingsFile();
     LoadSettings();
-    EXPECT_EQ(CurrentSettings, SettingsFixture::defaults());
+    EXPECT_EQ(CurrentSettings, kDefaultSettings);
 }
 
 namespace {
@@ -90,10 +90,10 @@ TEST(ShredSettingsPosix, NoSharedFolderIsEverUsedForTheSettings)
     EXPECT_EQ(SettingsFilePath(), "");
     CurrentSettings = ShredSettings{};
     LoadSettings();
-    EXPECT_EQ(CurrentSettings, SettingsFixture::defaults());
+    EXPECT_EQ(CurrentSettings, kDefaultSettings);
     EnsureSettingsFile();
     EXPECT_FALSE(WriteDefaultSettings());
-    EXPECT_FALSE(SaveSettings(SettingsFixture::defaults()));
+    EXPECT_FALSE(SaveSettings(kDefaultSettings));
 
     SetSettingsFilePath(previous);
     CurrentSettings = ShredSettings{};
@@ -143,7 +143,7 @@ TEST(ShredSettingsPosix, SavingThroughALinkedSettingsFileKeepsTheLink)
     const std::string previous = SettingsFilePath();
     SetSettingsFilePath(link);
 
-    ShredSettings changed = SettingsFixture::defaults();
+    ShredSettings changed = kDefaultSettings;
     changed.METHOD = 3;
     EXPECT_TRUE(SaveSettings(changed));
     LoadSettings();

@@ -26,22 +26,6 @@ public:
         LoadSettings();
     }
 
-    // The record WriteDefaultSettings writes.
-    static ShredSettings defaults()
-    {
-        ShredSettings s;
-        s.METHOD = 1;
-        s.ERASEFILE = true;
-        s.SHREDCONFIRM = true;
-        s.ANALYZEMODE = false;
-        s.RANDOMTIMES = 4;
-        s.RANDOMCHAR = "A";
-        s.REMOVEFILES = true;
-        s.AUTOSTART = false;
-        s.RENAMEFILE = true;
-        return s;
-    }
-
 private:
     testing_support::TempDir m_dir;
     std::string m_previous;
