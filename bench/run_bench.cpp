@@ -8,10 +8,10 @@
 // Theirs: `find DIR -type f -exec shred -n 3 -u {} +`. The two alternate round by round and the
 // median ratio is printed; every pass of every file is counted through the platform layer.
 
+#include "list/file_list.h"
 #include "platform/file_ops.h"
 #include "run/shred_run.h"
 #include "settings/shred_settings.h"
-#include "list/file_list.h"
 
 #include "bench_support.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/file_shredder.h"
 #include "gather/file_collection.h"
+#include "list/file_list.h"
 #include "platform/file_ops.h"
 #include "settings/shred_settings.h"
-#include "list/file_list.h"
 
 #include <cstdio>
 #include <limits>

@@ -10,7 +10,7 @@
 // does not name: ShredSettings{.METHOD = 0, .ANALYZEMODE = true}.
 struct ShredSettings
 {
-    std::int32_t METHOD = 1;      // erase method code: DOD 5220.22-M
+    std::int32_t METHOD = 1; // erase method code: DOD 5220.22-M
     bool ERASEFILE = true;
     bool SHREDCONFIRM = true;
     bool ANALYZEMODE = false;

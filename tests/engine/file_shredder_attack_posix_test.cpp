@@ -4,8 +4,8 @@
 
 #include "engine/file_shredder.h"
 #include "platform/dir_handle.h"
+#include "settings/shred_settings.h"
 #include "support/child_process.h"
-#include "support/settings_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

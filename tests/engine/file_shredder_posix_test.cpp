@@ -1,5 +1,5 @@
 #include "engine/file_shredder.h"
-#include "support/settings_fixture.h"
+#include "settings/shred_settings.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +14,13 @@ using testing_support::writeBytes;
 
 TEST(FileShredderPosix, ReadOnlyAndHiddenFilesAreShredded)
 {
-    SettingsFixture settings;
-    settings.use(kDefaultSettings);
     TempDir dir;
     writeBytes(dir.file(".hidden"), "h");
     writeBytes(dir.file("readonly"), "r");
     ASSERT_EQ(::chmod(dir.file("readonly").c_str(), 0400), 0);
     for (const char* name : {".hidden", "readonly"}) {
         std::string path = dir.file(name);
-        EXPECT_TRUE(engine::FileShredder(path, nullptr)) << name;
+        EXPECT_TRUE(engine::ShredListedFile(path, {}, kDefaultSettings, nullptr)) << name;
     }
     EXPECT_TRUE(listNames(dir.path()).empty());
 }
@@ -47,15 +45,13 @@ TEST(FileShredderPosix, AnalyzeModeLeavesPermissionsAlone)
 // Links and FIFOs in the list are errors: nothing at their path, nor behind it, is touched.
 TEST(FileShredderPosix, LinksAndFifosAreLeftAlone)
 {
-    SettingsFixture settings;
-    settings.use(kDefaultSettings);
     TempDir dir;
     writeBytes(dir.file("target"), "keep");
     ASSERT_EQ(::symlink(dir.file("target").c_str(), dir.file("link").c_str()), 0);
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     for (const char* name : {"link", "fifo"}) {
         std::string path = dir.file(name);
-        EXPECT_FALSE(engine::FileShredder(path, nullptr)) << name;
+        EXPECT_FALSE(engine::ShredListedFile(path, {}, kDefaultSettings, nullptr)) << name;
         EXPECT_EQ(path, dir.file(name));
     }
     EXPECT_EQ(listNames(dir.path()), (std::vector<std::string>{"fifo", "link", "target"}));

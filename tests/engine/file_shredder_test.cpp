@@ -123,16 +123,14 @@ TEST_P(FileShredderSilentMethod, KeepsTheFileWholeAndNamesTheValue)
     EXPECT_EQ(readBytes(path), "content");
 }
 
-INSTANTIATE_TEST_SUITE_P(, FileShredderSilentMethod,
-                         ::testing::Values(SilentMethod{"UnknownCode", 7, 4, "A", "METHOD is 7"},
-                                           SilentMethod{"MissingCode", -1, 4, "A", "METHOD is -1"},
-                                           SilentMethod{"CustomNoPasses", 4, 0, "A",
-                                                        "RANDOMTIMES is 0"},
-                                           SilentMethod{"CustomNegativePasses", 4, -3, "A",
-                                                        "RANDOMTIMES is -3"},
-                                           SilentMethod{"CustomNoCharacter", 4, 4, "",
-                                                        "RANDOMCHAR is empty"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , FileShredderSilentMethod,
+    ::testing::Values(SilentMethod{"UnknownCode", 7, 4, "A", "METHOD is 7"},
+                      SilentMethod{"MissingCode", -1, 4, "A", "METHOD is -1"},
+                      SilentMethod{"CustomNoPasses", 4, 0, "A", "RANDOMTIMES is 0"},
+                      SilentMethod{"CustomNegativePasses", 4, -3, "A", "RANDOMTIMES is -3"},
+                      SilentMethod{"CustomNoCharacter", 4, 4, "", "RANDOMCHAR is empty"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FileShredder, EveryMethodThatWritesHasNoProblem)
 {
@@ -142,39 +140,34 @@ TEST(FileShredder, EveryMethodThatWritesHasNoProblem)
 
 TEST(FileShredder, CustomMethodTakesItsCharacterAndPassesFromTheSettings)
 {
-    SettingsFixture settings;
     TempDir dir;
     ShredSettings s = settingsFor(Road{"", false, false, false}, 4);
     s.RANDOMCHAR = "AB";
     s.RANDOMTIMES = 2;
-    settings.use(s);
     std::string path = dir.file("c.bin");
     writeBytes(path, "xyz");
     PassRecorder recorder(3);
-    EXPECT_TRUE(engine::FileShredder(path, nullptr));
+    EXPECT_TRUE(engine::ShredListedFile(path, {}, s, nullptr));
     EXPECT_EQ(recorder.passes.size(), 2u);
     EXPECT_EQ(readBytes(path), "AAA");
 }
 
 TEST(FileShredder, ZeroLengthFileIsShredded)
 {
-    SettingsFixture settings;
-    settings.use(kDefaultSettings);
     TempDir dir;
     std::string path = dir.file("empty");
     writeBytes(path, "");
-    EXPECT_TRUE(engine::FileShredder(path, nullptr));
+    EXPECT_TRUE(engine::ShredListedFile(path, {}, kDefaultSettings, nullptr));
     EXPECT_TRUE(listNames(dir.path()).empty());
 }
 
 TEST(FileShredder, MissingFileFailsEvenInAnalyzeMode)
 {
-    SettingsFixture settings;
     TempDir dir;
     for (bool analyze : {false, true}) {
-        settings.use(settingsFor(Road{"", analyze, true, true}));
+        const ShredSettings s = settingsFor(Road{"", analyze, true, true});
         std::string path = dir.file("missing");
-        EXPECT_FALSE(engine::FileShredder(path, nullptr));
+        EXPECT_FALSE(engine::ShredListedFile(path, {}, s, nullptr));
         EXPECT_EQ(path, dir.file("missing"));
     }
 }

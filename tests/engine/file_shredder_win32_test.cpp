@@ -66,17 +66,15 @@ INSTANTIATE_TEST_SUITE_P(Attributes, FileShredderAttributesWin32,
 // holding the last pass over its whole length.
 TEST(FileShredderWin32, KeptFileHasNormalAttributesAndTheLastPass)
 {
-    SettingsFixture settings;
     ShredSettings s = kDefaultSettings;
     s.ERASEFILE = false;
-    settings.use(s);
     TempDir dir;
     std::string path = dir.file("kept.txt");
     writeBytes(path, "0123456789");
     ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
 
     PassRecorder recorder(10);
-    EXPECT_TRUE(engine::FileShredder(path, nullptr));
+    EXPECT_TRUE(engine::ShredListedFile(path, {}, s, nullptr));
     EXPECT_EQ(
         ::GetFileAttributesA(path.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u);
     ASSERT_EQ(recorder.passes.size(), 3u);
@@ -99,14 +97,12 @@ TEST(FileShredderWin32, TruncateAndKillAHiddenFile)
 
 TEST(FileShredderWin32, FolderLinkIsLeftAlone)
 {
-    SettingsFixture settings;
-    settings.use(kDefaultSettings);
     TempDir dir;
     const auto made = testing_support::makeFolderLink(dir);
     if (!made)
         GTEST_SKIP() << "this system can make no junction or symbolic link";
     std::string path = made->link;
-    EXPECT_FALSE(engine::FileShredder(path, nullptr));
+    EXPECT_FALSE(engine::ShredListedFile(path, {}, kDefaultSettings, nullptr));
     EXPECT_EQ(path, made->link);
     EXPECT_TRUE(platform::pathExists(made->link));
     EXPECT_EQ(readBytes(made->inside), "inside");

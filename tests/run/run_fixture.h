@@ -1,7 +1,7 @@
 #pragma once
 
-#include "run/shred_run.h"
 #include "list/file_list.h"
+#include "run/shred_run.h"
 #include "settings/shred_settings.h"
 
 #include <functional>

@@ -88,7 +88,11 @@ TEST_F(ShredRunTest, ConfirmationAnsweredCancelTouchesNothing)
 
 TEST_F(ShredRunTest, PauseAndContinueShredsAnEntryThatStayedListedAgain)
 {
-    const ShredSettings settings{.METHOD = 0, .ERASEFILE = false, .SHREDCONFIRM = false, .REMOVEFILES = false, .RENAMEFILE = false};
+    const ShredSettings settings{.METHOD = 0,
+                                 .ERASEFILE = false,
+                                 .SHREDCONFIRM = false,
+                                 .REMOVEFILES = false,
+                                 .RENAMEFILE = false};
     const std::string a = file("a.txt");
     const std::string b = file("b.txt");
 
