@@ -5,8 +5,8 @@
 #include "controls/theme.h"
 #include "controls/themed_button.h"
 #include "controls/themed_pictures.h"
-#include "shell/dialogs.h"
 #include "list/file_list.h"
+#include "shell/dialogs.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -238,9 +238,8 @@ void Frm_Run::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_closing)
+            if (m_run.closed())
                 return;
-            m_runOpened = true;
             m_run.windowOpened();
             emit opened();
         },
@@ -249,66 +248,32 @@ void Frm_Run::showEvent(QShowEvent* event)
 
 void Frm_Run::Button1_Click()
 {
-    if (!m_runOpened)
-        return;
-    if (m_insideOverwrite) {
-        m_deferredClose = true;
-        return;
-    }
     m_run.Button1Click();
 }
 
 void Frm_Run::Button2_Click()
 {
-    if (!m_runOpened)
-        return;
-    if (m_insideOverwrite) {
-        m_deferredButton2 = true;
-        return;
-    }
     m_run.Button2Click();
 }
 
-void Frm_Run::requestClose()
-{
-    if (m_insideOverwrite) {
-        m_deferredClose = true;
-        return;
-    }
-    m_run.closeRequested();
-}
-
-// While the loop runs the run stops after the current file and then closes the window; in the
-// other states the frame's close is the left button.
+// The run decides what the frame's close means; the window closes only when the run says so.
 void Frm_Run::closeEvent(QCloseEvent* event)
 {
-    if (m_closing) {
+    if (m_run.closed()) {
         event->accept();
         return;
     }
     event->ignore();
-    requestClose();
+    m_run.closeRequested();
 }
 
 void Frm_Run::reject()
 {
-    if (m_closing) {
+    if (m_run.closed()) {
         QDialog::reject();
         return;
     }
-    requestClose();
-}
-
-void Frm_Run::replayDeferredClicks()
-{
-    if (m_deferredClose) {
-        m_deferredClose = false;
-        m_run.closeRequested();
-    }
-    if (m_deferredButton2) {
-        m_deferredButton2 = false;
-        m_run.Button2Click();
-    }
+    m_run.closeRequested();
 }
 
 void Frm_Run::setStatusText(const std::string& text)
@@ -325,7 +290,6 @@ void Frm_Run::setCurrentMax(std::int32_t max)
 
 void Frm_Run::setCurrentValue(std::int32_t value)
 {
-    m_insideOverwrite = true;
     const int before = m_currentBar->filledSegments();
     m_currentBar->setValue(value);
     if (m_currentBar->filledSegments() != before)
@@ -336,7 +300,6 @@ void Frm_Run::setCurrentValue(std::int32_t value)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_lastPaintPass.start();
     }
-    m_insideOverwrite = false;
 }
 
 void Frm_Run::setTotalMax(std::int32_t max)
@@ -398,7 +361,6 @@ void Frm_Run::ShowFinishScreen()
 
 void Frm_Run::yield()
 {
-    replayDeferredClicks();
     QCoreApplication::processEvents();
     m_lastPaintPass.start();
 }
@@ -418,7 +380,6 @@ void Frm_Run::refuseRun(const std::string& reason)
 
 void Frm_Run::closeWindow()
 {
-    m_closing = true;
     done(m_run.state() == RunState::Finished ? QDialog::Accepted : QDialog::Rejected);
 }
 

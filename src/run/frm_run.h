@@ -77,8 +77,6 @@ private:
     void showStatusText();
     void Button1_Click();
     void Button2_Click();
-    void requestClose();
-    void replayDeferredClicks();
 
     ShredRun m_run;
     QPointer<QWidget> m_mainListView;
@@ -102,14 +100,8 @@ private:
     // Button2 stands at Button1's place while running and when finished.
     bool m_button2AtButton1 = false;
     bool m_shown = false;
-    bool m_runOpened = false;
-    bool m_closing = false;
 
-    // Inside the overwrite of one file only paint events may run; a click that still gets
-    // through (a timer-driven one) waits for the next yield, between files.
-    bool m_insideOverwrite = false;
-    bool m_deferredClose = false;
-    bool m_deferredButton2 = false;
+    // While one file is overwritten the window gets a paint pass now and then.
     QElapsedTimer m_lastPaintPass;
 };
 

@@ -28,6 +28,10 @@ ShredRun::ShredRun(filelist::FileList& list, ShredRunView& view, ShredSettings s
 
 void ShredRun::windowOpened()
 {
+    // A close that came before the window opened has ended everything already.
+    if (m_closed)
+        return;
+    m_opened = true;
     m_state = RunState::Ready;
     m_deletedFolders = 0;
     m_totalSize = 0;
@@ -44,11 +48,39 @@ void ShredRun::UpdateScreen()
 {
     if (m_state != RunState::Declined)
         m_view.showState(m_state);
+    yieldToWindow();
+}
+
+void ShredRun::yieldToWindow()
+{
+    replayHeldClicks();
     m_view.yield();
+}
+
+void ShredRun::replayHeldClicks()
+{
+    if (m_heldClose) {
+        m_heldClose = false;
+        closeRequested();
+    }
+    if (m_heldButton2) {
+        m_heldButton2 = false;
+        Button2Click();
+    }
+}
+
+bool ShredRun::holdDuringOverwrite(bool& held)
+{
+    if (!m_insideOverwrite)
+        return false;
+    held = true;
+    return true;
 }
 
 void ShredRun::Button1Click()
 {
+    if (!m_opened || holdDuringOverwrite(m_heldClose))
+        return;
     // Cancel is visible while paused during the folder pass, with the loop still on the stack:
     // it then ends after the current entry.
     if (m_loopRunning) {
@@ -60,7 +92,7 @@ void ShredRun::Button1Click()
 
 void ShredRun::Button2Click()
 {
-    if (m_closed)
+    if (m_closed || !m_opened || holdDuringOverwrite(m_heldButton2))
         return;
     switch (m_state) {
     case RunState::Ready:
@@ -92,7 +124,14 @@ void ShredRun::Button2Click()
 
 void ShredRun::closeRequested()
 {
-    Button1Click();
+    if (m_closed || holdDuringOverwrite(m_heldClose))
+        return;
+    // The frame closes the window whether or not it has opened; the loop stops after its entry.
+    if (m_loopRunning) {
+        m_closeAfterEntry = true;
+        return;
+    }
+    finishClose();
 }
 
 void ShredRun::start()
@@ -218,7 +257,11 @@ ShredRun::PassEnd ShredRun::filePass()
 
         // The shredder may rename the file; the entry keeps the path it was listed under.
         std::string path = fileName;
-        if (engine::ShredListedFile(path, entry->ListedIdentity(), m_settings, this)) {
+        m_insideOverwrite = true;
+        const bool shredded =
+            engine::ShredListedFile(path, entry->ListedIdentity(), m_settings, this);
+        m_insideOverwrite = false;
+        if (shredded) {
             m_totalSize += size;
             ListViewAction(fileName);
             m_shreddedFiles += 1;
@@ -226,7 +269,7 @@ ShredRun::PassEnd ShredRun::filePass()
             m_errors += 1;
         }
         m_view.setTotalValue(static_cast<std::int32_t>(m_shreddedFiles));
-        m_view.yield();
+        yieldToWindow();
     }
     return PassEnd::Completed;
 }
@@ -249,7 +292,7 @@ bool ShredRun::folderPass()
             }
         }
         m_view.setTotalValue(static_cast<std::int32_t>(m_shreddedFiles));
-        m_view.yield();
+        yieldToWindow();
     }
     return true;
 }

@@ -3,7 +3,28 @@
 // The shred run: the logic of the run window. It walks the main list's own FileCollection, first
 // every file entry through the file shredder, then every folder entry, with pause, continue,
 // cancel and a closing summary. The window (Frm_Run) shows what this object tells it through
-// ShredRunView and forwards its buttons here; nothing of the run's rules lives in the window.
+// ShredRunView and forwards its buttons and its frame's close here; every rule of the run lives
+// here, none in the window.
+//
+// States and what the two buttons and the frame do in them (the left button is Cancel, the right
+// one Start, Pause, Continue or Close by state):
+//
+//   state      right button                 left button / frame        shown
+//   (unopened) ignored                      frame closes               nothing yet
+//   Ready      Start: settings checked,     closes                     Start, Cancel
+//              confirmation, then Running
+//   Running    Pause: Paused before the     frame: stops after the     Pause
+//              next file entry              current entry, closes
+//   Paused     Continue: Running again      closes (during the folder  Continue, Cancel
+//                                           pass: after its entry)
+//   Finished   Close                        frame closes               Close, the summary
+//   Declined   -                            -                          the window closed
+//
+// Besides the state: whether the loop is on the stack (m_loopRunning), whether a close waits for
+// the current entry to end (m_closeAfterEntry), whether the run ever started (m_started, the list
+// is recounted on close), and whether the window is closed (m_closed: nothing more happens).
+// While one file is overwritten the window only paints; a click that still arrives (a timer's)
+// is held and acted on at the next yield, between files (m_insideOverwrite, m_held*).
 
 #include "engine/shred_class.h"
 #include "settings/shred_settings.h"
@@ -77,6 +98,8 @@ public:
     ShredRun(filelist::FileList& list, ShredRunView& view, ShredSettings settings);
 
     RunState state() const { return m_state; }
+    // The window was closed; the window lets its frame close then.
+    bool closed() const { return m_closed; }
 
     // Set by the main window before the window opens: start as soon as the window is shown.
     bool AutoStart() const { return m_autoStart; }
@@ -126,6 +149,11 @@ public:
 
 private:
     void UpdateScreen();
+    // The window's events run here, between files: held clicks are acted on first.
+    void yieldToWindow();
+    void replayHeldClicks();
+    // A click that arrives while a file is overwritten waits for the next yield; true when held.
+    bool holdDuringOverwrite(bool& held);
     void start();
     // One pass over the file entries; false when it was left for a pause or a close.
     enum class PassEnd
@@ -147,6 +175,10 @@ private:
     PackageExpander* m_packageExpander = nullptr;
     RunState m_state = RunState::Ready;
     bool m_autoStart = false;
+    bool m_opened = false;
+    bool m_insideOverwrite = false;
+    bool m_heldClose = false;
+    bool m_heldButton2 = false;
     bool m_closeAfterEntry = false;
     bool m_loopRunning = false;
     bool m_started = false;

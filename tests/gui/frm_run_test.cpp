@@ -1,9 +1,9 @@
 #include "controls/segmented_progress_bar.h"
 #include "controls/themed_button.h"
+#include "list/file_list.h"
 #include "platform/file_ops.h"
 #include "run/frm_run.h"
 #include "shell/dialogs.h"
-#include "list/file_list.h"
 #include "support/settings_fixture.h"
 #include "support/temp_dir.h"
 
@@ -289,32 +289,4 @@ TEST_F(FrmRunTest, AutoStartRunsOnceShownAndTheFrameThenCloses)
 
 // A click that gets into the paint pass of the current file's bar (here one driven by a timer)
 // acts only at the next yield, between files.
-TEST_F(FrmRunTest, AClickDuringTheOverwriteWaitsForTheNextYield)
-{
-    use(false);
-    const std::string a = file("a.txt", 10);
-    Frm_Run window(m_list);
-    open(window);
-    auto* button2 = child<controls::ThemedButton>(window, "Button2");
-
-    bool clicked = false;
-    QTimer::singleShot(0, button2, [&] {
-        clicked = true;
-        QTest::mouseClick(button2, Qt::LeftButton);
-    });
-    run::ShredRunView& view = window;
-    // A paint pass comes within a few tens of milliseconds.
-    while (!clicked)
-        view.setCurrentValue(50);
-
-    EXPECT_EQ(window.shredRun().state(), RunState::Ready);
-    EXPECT_EQ(button2->text(), QStringLiteral("Start"));
-    EXPECT_TRUE(platform::pathExists(a));
-
-    view.yield();
-    EXPECT_EQ(window.shredRun().state(), RunState::Finished);
-    EXPECT_FALSE(platform::pathExists(a));
-    window.close();
-}
-
 } // namespace

@@ -32,7 +32,12 @@ class ViewLog final : public run::ShredRunView
 public:
     void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
     void setCurrentMax(std::int32_t max) override { currentMax = max; }
-    void setCurrentValue(std::int32_t value) override { currentValues.push_back(value); }
+    void setCurrentValue(std::int32_t value) override
+    {
+        currentValues.push_back(value);
+        if (onCurrentValue)
+            onCurrentValue(value);
+    }
     void setTotalMax(std::int32_t max) override { totalMax = max; }
     void setTotalValue(std::int32_t value) override { totalValue = value; }
     void showState(run::RunState state) override { states.push_back(state); }
@@ -56,6 +61,8 @@ public:
     int closed = 0;
     int yields = 0;
     std::function<void()> onYield;
+    // Called with every value of the current file's bar, from inside the overwrite.
+    std::function<void(std::int32_t)> onCurrentValue;
     std::vector<std::string> statusTexts;
     std::vector<std::string> refusals;
     std::vector<std::int32_t> currentValues;

@@ -412,3 +412,39 @@ TEST_F(ShredRunTest, EntriesThatArriveDuringTheRunWaitForTheNextRun)
     EXPECT_EQ(m_rows.keys, std::vector<std::string>{late});
     EXPECT_EQ(listNames(m_dir.path()), std::vector<std::string>{"handed-over.txt"});
 }
+
+// A click that arrives while a file is overwritten (a timer's, since the window takes no input
+// then) is held until the file ends and acted on between files: the file in progress is finished,
+// the next one is not started.
+TEST_F(ShredRunTest, AClickDuringAnOverwriteIsHeldUntilTheFileEnds)
+{
+    for (const bool close : {false, true}) {
+        const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
+        const std::string a = file("a.txt", "0123456789");
+        const std::string b = file("b.txt", "0123456789");
+        ViewLog view;
+        ShredRun run(m_list, view, settings);
+        bool clicked = false;
+        view.onCurrentValue = [&](std::int32_t value) {
+            if (clicked || value < 50)
+                return;
+            clicked = true;
+            if (close)
+                run.closeRequested();
+            else
+                run.Button2Click();
+            EXPECT_EQ(run.state(), RunState::Running) << close;
+            EXPECT_EQ(view.closed, 0) << close;
+        };
+        run.windowOpened();
+        run.Button2Click();
+
+        ASSERT_TRUE(clicked);
+        EXPECT_FALSE(platform::pathExists(a)) << close;
+        EXPECT_EQ(readBytes(b), "0123456789") << close;
+        EXPECT_EQ(run.state(), close ? RunState::Running : RunState::Paused) << close;
+        EXPECT_EQ(view.closed, close ? 1 : 0) << close;
+        m_list.RemoveListItems(true);
+        platform::removeFile(b);
+    }
+}
