@@ -2,13 +2,10 @@
 
 // Every message box and every file or folder dialog of the windows goes through this seam, so that
 // tests can answer them without a person. The windows call Dialogs(); the program uses the Qt
-// dialogs, a test installs a ScriptedDialogs for as long as it lives. Message boxes are titled
+// dialogs, a test installs a seam of its own for as long as it lives. Message boxes are titled
 // with the program's title.
 
 #include <QString>
-
-#include <deque>
-#include <vector>
 
 class QWidget;
 
@@ -61,6 +58,8 @@ DialogSeam& Dialogs();
 
 // Installs a seam; nullptr goes back to the Qt dialogs. The caller keeps ownership.
 void SetDialogs(DialogSeam* seam);
+// The seam installed last, or nullptr for the Qt dialogs.
+DialogSeam* InstalledDialogs();
 
 // The program's seam: QMessageBox, QFileDialog.
 class QtDialogs final : public DialogSeam
@@ -72,50 +71,6 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& startPath,
                          const QString& filter) override;
     QString folderPath(QWidget* parent, const QString& prompt) override;
-};
-
-// The tests' seam: installs itself while it lives, records every request and answers from queues
-// filled beforehand. An empty answer queue gives defaultAnswer; an empty path queue gives "".
-class ScriptedDialogs final : public DialogSeam
-{
-public:
-    struct Message
-    {
-        QString title;
-        QString text;
-        Icon icon;
-        Buttons buttons;
-    };
-    struct PathRequest
-    {
-        QString kind; // "open", "save" or "folder"
-        QString caption;
-        QString startPath;
-        QString filter;
-    };
-
-    ScriptedDialogs();
-    ~ScriptedDialogs() override;
-    ScriptedDialogs(const ScriptedDialogs&) = delete;
-    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
-
-    Answer showMessage(QWidget* parent, const QString& text, Icon icon, Buttons buttons) override;
-    QString openFileName(QWidget* parent, const QString& caption, const QString& startPath,
-                         const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& startPath,
-                         const QString& filter) override;
-    QString folderPath(QWidget* parent, const QString& prompt) override;
-
-    std::deque<Answer> answers;
-    Answer defaultAnswer = Answer::Ok;
-    std::deque<QString> paths;
-
-    std::vector<Message> messages;
-    std::vector<PathRequest> pathRequests;
-
-private:
-    QString nextPath();
-    DialogSeam* m_previous = nullptr;
 };
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/chtml_help.h"
 #include "shell/dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "shell/frm_help.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,4 +1,5 @@
 #include "shell/dialogs.h"
+#include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "shell/chtml_help.h"
 #include "instance/command_line.h"
 #include "shell/dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "shell/file_list_model.h"
 #include "shell/frm_about.h"
 #include "shell/frm_help.h"

@@ -4,6 +4,7 @@
 #include "platform/file_ops.h"
 #include "run/frm_run.h"
 #include "shell/dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/settings_fixture.h"
 #include "support/temp_dir.h"
 

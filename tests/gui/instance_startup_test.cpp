@@ -2,6 +2,7 @@
 // wait runs, then the main window; and the wait itself.
 
 #include "shell/dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "shell/startup_class.h"
 #include "support/settings_fixture.h"
 
