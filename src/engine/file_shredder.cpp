@@ -3,6 +3,7 @@
 #include "engine/erase_methods.h"
 #include "package/encrypt_class.h"
 #include "platform/file_ops.h"
+#include "platform/text.h"
 #include "settings/shred_settings.h"
 
 #include <algorithm>
@@ -223,8 +224,7 @@ bool KillFile(const std::string& Path)
 
 std::string FileNamePart(const std::string& Path)
 {
-    const auto separator = Path.rfind(platform::pathSeparator());
-    return separator == std::string::npos ? Path : Path.substr(separator + 1);
+    return platform::namePart(Path);
 }
 
 std::string StripInvalidChars(const std::string& Text)

@@ -1,6 +1,7 @@
 #include "gather/file_collection.h"
 
 #include "platform/file_ops.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,11 +16,6 @@ constexpr std::size_t kMinEmptySlotsToCompact = 64;
 std::size_t lowBit(std::size_t i)
 {
     return i & (~i + 1);
-}
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 [[noreturn]] void throwBadPosition(std::int32_t position)
@@ -132,10 +128,7 @@ void FileCollection::treeRebuild()
 
 std::string FileCollection::indexKey(const std::string& key) const
 {
-    std::string folded = key;
-    if (platform::fileNamesIgnoreCase())
-        std::transform(folded.begin(), folded.end(), folded.begin(), lowerAscii);
-    return folded;
+    return platform::fileNamesIgnoreCase() ? platform::asciiLower(key) : key;
 }
 
 FileCollection::KeyIndex::const_iterator FileCollection::findKey(const std::string& key) const

@@ -3,6 +3,7 @@
 #include "platform/dir_enum.h"
 #include "platform/dir_handle.h"
 #include "platform/file_ops.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
@@ -38,19 +39,13 @@ void joinInto(std::string& out, const std::string& folder, const std::string& na
     out.append(name);
 }
 
-char upperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 std::string maskExtension(const std::string& Name)
 {
     const auto dot = Name.rfind('.');
-    std::string extension = dot == std::string::npos ? Name : Name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(), upperAscii);
-    return extension;
+    return platform::asciiUpper(dot == std::string::npos ? Name
+                                                         : std::string_view(Name).substr(dot + 1));
 }
 
 FolderRecursion::FolderRecursion(FolderRecursionEvents* events) : m_events(events) {}

@@ -1,6 +1,7 @@
 #include "instance/command_line.h"
 
 #include "platform/file_ops.h"
+#include "platform/text.h"
 
 #include <filesystem>
 #include <system_error>
@@ -64,10 +65,7 @@ bool isResetSwitch(const std::string& text)
     if (text.size() != sizeof kReset - 1)
         return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != kReset[i])
+        if (platform::asciiUpper(text[i]) != kReset[i])
             return false;
     }
     return true;

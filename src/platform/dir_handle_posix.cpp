@@ -16,9 +16,8 @@ namespace platform {
 namespace {
 
 using posix::Fd;
+using posix::FdOverwriteHandle;
 using posix::kindOfMode;
-using posix::syncData;
-using posix::writeAll;
 
 FileIdentity identityOf(const struct stat& st)
 {
@@ -31,50 +30,6 @@ bool isPlainName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
-
-// A regular file opened through a folder handle.
-class FdOverwriteHandle final : public OverwriteHandle
-{
-public:
-    FdOverwriteHandle(std::string path, Fd fd, std::int64_t length, bool writable)
-        : m_path(std::move(path)), m_fd(std::move(fd)), m_length(length), m_writable(writable)
-    {
-    }
-
-    std::int64_t length() const override { return m_length; }
-
-    bool writeAt(std::int64_t offset, const void* data, std::size_t size) override
-    {
-        if (!m_writable)
-            return false;
-        if (auto* observer = overwriteObserver())
-            observer->written(m_path, offset, data, size);
-        return writeAll(m_fd.get(), offset, data, size);
-    }
-
-    bool flushData() override
-    {
-        if (!m_writable)
-            return false;
-        if (auto* observer = overwriteObserver())
-            observer->flushed(m_path);
-        return syncData(m_fd.get());
-    }
-
-    bool truncateToZero() override
-    {
-        if (!m_writable || ::ftruncate(m_fd.get(), 0) != 0)
-            return false;
-        m_length = 0;
-        return syncData(m_fd.get());
-    }
-
-private:
-    std::string m_path;
-    Fd m_fd;
-    std::int64_t m_length;
-    bool m_writable;
-};
 
 class PosixDirHandle final : public DirHandle
 {

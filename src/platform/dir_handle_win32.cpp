@@ -94,7 +94,6 @@ public:
                                               OpenPurpose purpose,
                                               const std::string& displayPath) override
     {
-        static_cast<void>(displayPath);
         EntryStatus st;
         if (!status(name, st) || st.kind != DirEntry::Kind::RegularFile)
             return nullptr;
@@ -104,7 +103,7 @@ public:
             ::SetFileAttributesA(child(name).c_str(), FILE_ATTRIBUTE_NORMAL);
             return openForOverwrite(child(name));
         }
-        return std::make_unique<InspectHandle>(regularFileLength(child(name)));
+        return std::make_unique<InspectHandle>(displayPath, regularFileLength(child(name)));
     }
 
     bool rename(const std::string& oldName, const std::string& newName) override
@@ -148,10 +147,15 @@ private:
     class InspectHandle final : public OverwriteHandle
     {
     public:
-        explicit InspectHandle(std::int64_t length) : m_length(length) {}
+        InspectHandle(std::string path, std::int64_t length)
+            : OverwriteHandle(std::move(path)), m_length(length)
+        {
+        }
         std::int64_t length() const override { return m_length; }
-        bool writeAt(std::int64_t, const void*, std::size_t) override { return false; }
-        bool flushData() override { return false; }
+
+    protected:
+        bool writeBlock(std::int64_t, const void*, std::size_t) override { return false; }
+        bool flushBlocks() override { return false; }
 
     private:
         std::int64_t m_length;

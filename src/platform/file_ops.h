@@ -68,15 +68,28 @@ void systemRandomBytes(void* buffer, std::size_t size);
 class OverwriteHandle
 {
 public:
+    // path names the file to the overwrite observer.
+    explicit OverwriteHandle(std::string path) : m_path(std::move(path)) {}
     virtual ~OverwriteHandle() = default;
+    OverwriteHandle(const OverwriteHandle&) = delete;
+    OverwriteHandle& operator=(const OverwriteHandle&) = delete;
+
     virtual std::int64_t length() const = 0;
-    // Writes size bytes at offset (0-based); false on any error or a short write.
-    virtual bool writeAt(std::int64_t offset, const void* data, std::size_t size) = 0;
+    // Writes size bytes at offset (0-based); false on any error or a short write. The overwrite
+    // observer sees every write and flush first.
+    bool writeAt(std::int64_t offset, const void* data, std::size_t size);
     // Sends the file's written data to the device.
-    virtual bool flushData() = 0;
+    bool flushData();
     // Cuts the open file to zero length and sends that to the device. Handles that cannot do it
-    // (opened by path) refuse.
+    // refuse.
     virtual bool truncateToZero() { return false; }
+
+protected:
+    virtual bool writeBlock(std::int64_t offset, const void* data, std::size_t size) = 0;
+    virtual bool flushBlocks() = 0;
+
+private:
+    std::string m_path;
 };
 
 std::unique_ptr<OverwriteHandle> openForOverwrite(const std::string& path);

@@ -166,36 +166,6 @@ void removeStaleTemporaries(int dirFd, const std::string& name)
     ::closedir(dir);
 }
 
-class PosixOverwriteHandle final : public OverwriteHandle
-{
-public:
-    PosixOverwriteHandle(std::string path, int fd, std::int64_t length)
-        : m_path(std::move(path)), m_fd(fd), m_length(length)
-    {
-    }
-
-    std::int64_t length() const override { return m_length; }
-
-    bool writeAt(std::int64_t offset, const void* data, std::size_t size) override
-    {
-        if (auto* observer = overwriteObserver())
-            observer->written(m_path, offset, data, size);
-        return writeAll(m_fd.get(), offset, data, size);
-    }
-
-    bool flushData() override
-    {
-        if (auto* observer = overwriteObserver())
-            observer->flushed(m_path);
-        return syncData(m_fd.get());
-    }
-
-private:
-    std::string m_path;
-    Fd m_fd;
-    std::int64_t m_length;
-};
-
 } // namespace
 
 char pathSeparator()
@@ -405,7 +375,8 @@ std::unique_ptr<OverwriteHandle> openForOverwrite(const std::string& path)
         ::close(raw);
         return nullptr;
     }
-    return std::make_unique<PosixOverwriteHandle>(path, raw, static_cast<std::int64_t>(st.st_size));
+    return std::make_unique<posix::FdOverwriteHandle>(path, Fd(raw),
+                                                      static_cast<std::int64_t>(st.st_size));
 }
 
 } // namespace platform

@@ -145,25 +145,11 @@ class Win32OverwriteHandle final : public OverwriteHandle
 {
 public:
     Win32OverwriteHandle(std::string path, HANDLE handle, std::int64_t length)
-        : m_path(std::move(path)), m_handle(handle), m_length(length)
+        : OverwriteHandle(std::move(path)), m_handle(handle), m_length(length)
     {
     }
 
     std::int64_t length() const override { return m_length; }
-
-    bool writeAt(std::int64_t offset, const void* data, std::size_t size) override
-    {
-        if (auto* observer = overwriteObserver())
-            observer->written(m_path, offset, data, size);
-        return writeAll(m_handle.get(), offset, data, size);
-    }
-
-    bool flushData() override
-    {
-        if (auto* observer = overwriteObserver())
-            observer->flushed(m_path);
-        return ::FlushFileBuffers(m_handle.get()) != 0;
-    }
 
     bool truncateToZero() override
     {
@@ -175,8 +161,15 @@ public:
         return ::FlushFileBuffers(m_handle.get()) != 0;
     }
 
+protected:
+    bool writeBlock(std::int64_t offset, const void* data, std::size_t size) override
+    {
+        return writeAll(m_handle.get(), offset, data, size);
+    }
+
+    bool flushBlocks() override { return ::FlushFileBuffers(m_handle.get()) != 0; }
+
 private:
-    std::string m_path;
     Handle m_handle;
     std::int64_t m_length;
 };

@@ -65,6 +65,29 @@ bool syncData(int fd)
     return true;
 }
 
+FdOverwriteHandle::FdOverwriteHandle(std::string path, Fd fd, std::int64_t length, bool writable)
+    : OverwriteHandle(std::move(path)), m_fd(std::move(fd)), m_length(length), m_writable(writable)
+{
+}
+
+bool FdOverwriteHandle::writeBlock(std::int64_t offset, const void* data, std::size_t size)
+{
+    return m_writable && writeAll(m_fd.get(), offset, data, size);
+}
+
+bool FdOverwriteHandle::flushBlocks()
+{
+    return m_writable && syncData(m_fd.get());
+}
+
+bool FdOverwriteHandle::truncateToZero()
+{
+    if (!m_writable || ::ftruncate(m_fd.get(), 0) != 0)
+        return false;
+    m_length = 0;
+    return syncData(m_fd.get());
+}
+
 DirEntry::Kind kindOfMode(mode_t mode)
 {
     if (S_ISREG(mode))

@@ -4,6 +4,7 @@
 // dir_enum_posix.cpp, dir_handle_posix.cpp). Not part of the layer's interface.
 
 #include "platform/dir_enum.h"
+#include "platform/file_ops.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,24 @@ public:
 
 private:
     int m_fd;
+};
+
+// A regular file open for overwriting (or, not writable, only for its length).
+class FdOverwriteHandle final : public OverwriteHandle
+{
+public:
+    FdOverwriteHandle(std::string path, Fd fd, std::int64_t length, bool writable = true);
+    std::int64_t length() const override { return m_length; }
+    bool truncateToZero() override;
+
+protected:
+    bool writeBlock(std::int64_t offset, const void* data, std::size_t size) override;
+    bool flushBlocks() override;
+
+private:
+    Fd m_fd;
+    std::int64_t m_length;
+    bool m_writable;
 };
 
 // Writes size bytes at offset, retrying short and interrupted writes; false on any error.

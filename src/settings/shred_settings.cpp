@@ -1,5 +1,6 @@
 #include "settings/shred_settings.h"
 
+#include "platform/text.h"
 #include "settings/xml_settings.h"
 
 #include "platform/file_ops.h"
@@ -102,11 +103,7 @@ bool readBooleanText(const std::string& text)
 {
     if (const auto nonZero = decimalIsNonZero(text))
         return *nonZero;
-    std::string word(trimSpaces(text));
-    for (char& c : word) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string word = platform::asciiLower(trimSpaces(text));
     if (word == "true")
         return true;
     if (word == "false")
@@ -124,16 +121,10 @@ std::string flag(bool value)
     return value ? "1" : "0";
 }
 
-std::string folderOf(const std::string& path)
-{
-    const auto at = path.rfind(platform::pathSeparator());
-    return at == std::string::npos ? std::string() : path.substr(0, at);
-}
-
 // The per-user config folder is made on the first save; any other folder must exist already.
 void makeUserConfigFolder(const std::string& settingsPath)
 {
-    const std::string folder = folderOf(settingsPath);
+    const std::string folder = platform::folderPart(settingsPath);
     if (folder.empty() || folder != platform::userConfigFolder() || platform::isDirectory(folder))
         return;
     std::error_code error;

@@ -1,5 +1,6 @@
 #include "settings/xml_settings.h"
 
+#include "platform/text.h"
 #include "settings/cls_api.h"
 
 #include <algorithm>
@@ -9,17 +10,6 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::size_t kNone = std::string::npos;
-
-// Upper case of the ASCII letters only: one byte stays one byte, so positions found in the
-// upper-cased copy hold in the stored text as well.
-std::string upperCase(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 // Searches one text for tags and remembers from which index on a tag is known to be absent.
 // The child scan looks up every close tag it meets as an element of its own ("/ITEM"), whose
@@ -70,7 +60,7 @@ struct Span
 // broken group with the new group's close tag, and the values just saved would not be read back.
 Span findElement(TagFinder& finder, const std::string& name, std::size_t startPos)
 {
-    const std::string upperName = upperCase(name);
+    const std::string upperName = platform::asciiUpper(name);
     const std::string openTag = "<" + upperName + ">";
     const std::string closeTag = "</" + upperName + ">";
     const std::size_t from = startPos > 0 ? startPos - 1 : 0;
@@ -112,7 +102,7 @@ void XML_Settings::InsertGroup(const std::string& group, const std::string& text
         wrapped = text;
         wrapped += kLineBreak;
     } else {
-        const std::string upperGroup = upperCase(group);
+        const std::string upperGroup = platform::asciiUpper(group);
         wrapped = "<" + upperGroup + ">";
         wrapped += kLineBreak;
         wrapped += text;
@@ -191,7 +181,7 @@ std::string XML_Settings::GetSetting(const std::string& group, const std::string
         return defaultValue;
     const std::string block = m_contents.substr(found.Start - 1, found.End - found.Start);
 
-    const std::string upperKey = upperCase(key);
+    const std::string upperKey = platform::asciiUpper(key);
     const std::string openTag = "<" + upperKey + ">";
     const std::size_t open = block.find(openTag);
     if (open == kNone)
@@ -213,7 +203,7 @@ XML_Settings::Block XML_Settings::FindBlock(const std::string& name, const std::
 {
     Span span;
     if (searchText.empty()) {
-        const std::string upperContents = upperCase(m_contents);
+        const std::string upperContents = platform::asciiUpper(m_contents);
         TagFinder finder(upperContents);
         span = findElement(finder, name, startPos);
     } else {
@@ -231,7 +221,7 @@ std::string XML_Settings::NextTagName(const std::string& text, std::size_t pos)
     const std::size_t close = text.find('>', open);
     if (close == kNone)
         return std::string();
-    std::string name = upperCase(text.substr(open, close - open + 1));
+    std::string name = platform::asciiUpper(text.substr(open, close - open + 1));
     name.erase(
         std::remove_if(name.begin(), name.end(), [](char c) { return c == '<' || c == '>'; }),
         name.end());

@@ -1,11 +1,12 @@
 #include "shell/startup_class.h"
 
-#include "settings/shred_settings.h"
 #include "instance/command_line.h"
+#include "instance/main_window_caption.h"
+#include "platform/text.h"
+#include "settings/shred_settings.h"
 #include "shell/dialogs.h"
 #include "shell/instance_class.h"
 #include "shell/instance_server.h"
-#include "instance/main_window_caption.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -32,15 +33,6 @@ constexpr float kMaxSplashSeconds = 60.0F;
 constexpr const char* kNoSettingsFolderText =
     "No folder of your own was found for the settings; Orvane runs with the default settings and "
     "will not save them.";
-
-std::string upperCase(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 // The last window closing quits the program; the splash closing before the main window shows must
 // not count as that.
@@ -137,13 +129,14 @@ int Main(int argc, char** argv, const StartupWindows& windows)
     InstanceClass instanceClass;
     if (instanceClass.AnotherInstance()) {
         if (!argumentText.empty())
-            instanceClass.AlreadyRunning(instance::MainWindowCaption(), std::string(instance::kHandOverBoxClass),
-                                    instance::HandOverText(argumentText));
+            instanceClass.AlreadyRunning(instance::MainWindowCaption(),
+                                         std::string(instance::kHandOverBoxClass),
+                                         instance::HandOverText(argumentText));
         return 0;
     }
 
     SetSettingsFilePath(DefaultSettingsFilePath());
-    if (upperCase(argumentText) == "-RESET")
+    if (platform::asciiUpper(argumentText) == "-RESET")
         WriteDefaultSettings();
 
     StartupClass startup;
