@@ -171,32 +171,50 @@ void ShredClass::walkWithoutWriting(std::int64_t length, ProgressMeter& meter, s
     }
 }
 
+// Contract: makes the pass buffer ready for fillPattern: one value everywhere for a constant
+// pass; for the Gutman counter, the sequence 0, 1, ..., 99, 0, ... once, longer than a block, so
+// that every block is a window into it starting at (offset mod 100). Fresh random passes need
+// nothing until their blocks.
+void ShredClass::preparePass(const Pass& pass)
+{
+    if (pass.kind == Pass::Kind::Constant)
+        std::memset(m_buffer.data(), pass.value, m_buffer.size());
+    if (pass.kind == Pass::Kind::GutmanCounter) {
+        for (std::size_t i = 0; i < m_buffer.size(); ++i)
+            m_buffer[i] = static_cast<std::uint8_t>(i % kGutmanCounterCycle);
+    }
+}
+
+// Contract: the size bytes (at most kBlockSize) that the pass writes at file positions offset
+// onwards, as the byte-by-byte walk would write them, except position 1's fresh values in the
+// first Gutman passes (writePass writes those itself). Valid until the next call.
+const std::uint8_t* ShredClass::fillPattern(const Pass& pass, std::uint64_t offset,
+                                            std::size_t size)
+{
+    switch (pass.kind) {
+    case Pass::Kind::FreshRandom:
+        m_random.fill(m_buffer.data(), size);
+        return m_buffer.data();
+    case Pass::Kind::GutmanCounter:
+        return m_buffer.data() + offset % kGutmanCounterCycle;
+    case Pass::Kind::Constant:
+        break;
+    }
+    return m_buffer.data();
+}
+
 // Writes one pass over the whole file in blocks, then flushes it to the device.
 bool ShredClass::writePass(platform::OverwriteHandle& file, const Pass& pass, ProgressMeter& meter,
                            std::uint64_t& done)
 {
     const std::int64_t length = file.length();
-    std::uint8_t* buffer = m_buffer.data();
-
-    if (pass.kind == Pass::Kind::Constant)
-        std::memset(buffer, pass.value, m_buffer.size());
-    if (pass.kind == Pass::Kind::GutmanCounter) {
-        // The counter sequence 0, 1, ..., 99, 0, ... once, longer than a block, so that every
-        // block is a window into it starting at (offset mod 100).
-        for (std::size_t i = 0; i < m_buffer.size(); ++i)
-            buffer[i] = static_cast<std::uint8_t>(i % kGutmanCounterCycle);
-    }
+    preparePass(pass);
 
     for (std::int64_t offset = 0; offset < length;
          offset += static_cast<std::int64_t>(kBlockSize)) {
         const auto size = static_cast<std::size_t>(
             std::min<std::uint64_t>(kBlockSize, static_cast<std::uint64_t>(length - offset)));
-        const std::uint8_t* data = buffer;
-        if (pass.kind == Pass::Kind::FreshRandom) {
-            m_random.fill(buffer, size);
-        } else if (pass.kind == Pass::Kind::GutmanCounter) {
-            data = buffer + static_cast<std::uint64_t>(offset) % kGutmanCounterCycle;
-        }
+        const std::uint8_t* data = fillPattern(pass, static_cast<std::uint64_t>(offset), size);
 
         bool ok;
         if (pass.kind == Pass::Kind::GutmanCounter && pass.randomFirstByte && offset == 0) {

@@ -87,6 +87,8 @@ private:
     void overwrite(const std::vector<Pass>& passes);
     bool writePass(platform::OverwriteHandle& file, const Pass& pass, ProgressMeter& meter,
                    std::uint64_t& done);
+    void preparePass(const Pass& pass);
+    const std::uint8_t* fillPattern(const Pass& pass, std::uint64_t offset, std::size_t size);
     void walkWithoutWriting(std::int64_t length, ProgressMeter& meter, std::uint64_t& done);
 
     void raiseMax();
