@@ -85,4 +85,14 @@ void ApplyFormFont(QWidget* window)
     window->setUpdatesEnabled(updates);
 }
 
+QString fromLocalBytes(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toLocalBytes(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
 } // namespace controls

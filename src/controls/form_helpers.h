@@ -1,9 +1,12 @@
 #pragma once
 
 // The two helpers every window calls when it loads: SetupFormWindow sizes, captions and centres
-// it; ApplyFormFont gives all its controls the program's font.
+// it; ApplyFormFont gives all its controls the program's font. And the one crossing of texts
+// between the core (bytes in the system's narrow encoding) and the windows (QString).
 
 #include <QString>
+
+#include <string>
 
 class QWidget;
 
@@ -27,5 +30,9 @@ void ApplyFormFont(QWidget* window);
 // The centring arithmetic of SetupFormWindow along one axis: (screen − window) / 2 with the
 // fraction dropped, never below 0.
 int centredOffset(int screenExtent, int windowExtent);
+
+// A core text shown in a window, and a window's text handed to the core.
+QString fromLocalBytes(const std::string& text);
+std::string toLocalBytes(const QString& text);
 
 } // namespace controls

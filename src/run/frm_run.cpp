@@ -36,11 +36,6 @@ const QString kConfirmText =
     QStringLiteral("It's NOT possible to recover the files after you have shredded them.\n"
                    "Are you sure you want to shred these files?");
 
-QString fromBytes(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void setInk(QWidget* widget, QRgb colour)
 {
     QPalette palette = widget->palette();
@@ -278,7 +273,7 @@ void Frm_Run::reject()
 
 void Frm_Run::setStatusText(const std::string& text)
 {
-    m_statusText = fromBytes(text);
+    m_statusText = controls::fromLocalBytes(text);
     showStatusText();
     m_label3->repaint();
 }
@@ -352,8 +347,8 @@ void Frm_Run::ShowFinishScreen()
     m_currentBar->hide();
     m_label1->setText(QStringLiteral("Shredding Complete"));
     m_label8->setText(QString::number(m_run.shreddedFiles(), 'f', 0));
-    m_label9->setText(fromBytes(filelist::FormatFileSize(m_run.totalSize())));
-    m_label10->setText(fromBytes(m_run.CalculateTime()));
+    m_label9->setText(controls::fromLocalBytes(filelist::FormatFileSize(m_run.totalSize())));
+    m_label10->setText(controls::fromLocalBytes(m_run.CalculateTime()));
     m_label12->setText(QString::number(m_run.deletedFolders()));
     m_label14->setText(QString::number(m_run.errors()));
     m_summary->show();
@@ -374,7 +369,7 @@ bool Frm_Run::confirmShredding()
 
 void Frm_Run::refuseRun(const std::string& reason)
 {
-    shell::Dialogs().showMessage(this, QString::fromLocal8Bit(reason),
+    shell::Dialogs().showMessage(this, controls::fromLocalBytes(reason),
                                  shell::DialogSeam::Icon::Critical, shell::DialogSeam::Buttons::Ok);
 }
 
