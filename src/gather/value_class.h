@@ -36,6 +36,9 @@ public:
     // itself. The run acts only where this still holds (unknown: only links are refused).
     const platform::FileIdentity& ListedIdentity() const { return m_listedIdentity; }
     void setListedIdentity(const platform::FileIdentity& identity) { m_listedIdentity = identity; }
+    // The bytes the file list counted in its total for this entry when it was listed.
+    double CountedSize() const { return m_countedSize; }
+    void setCountedSize(double size) { m_countedSize = size; }
 
 private:
     std::int32_t m_listType = kFileEntry;
@@ -44,6 +47,7 @@ private:
     std::string m_tag;
     std::string m_fileName;
     platform::FileIdentity m_listedIdentity;
+    double m_countedSize = 0;
 };
 
 } // namespace gather

@@ -177,6 +177,7 @@ bool FileList::AddFileToList(const std::string& Path, bool IsPackage,
         entry->setListedIdentity(platform::directoryIdentity(folder));
 
     const double size = static_cast<double>(length);
+    entry->setCountedSize(size);
     ++m_itemCount;
     m_totalSize += size;
     if (m_rows != nullptr) {
@@ -196,8 +197,10 @@ bool FileList::AddFolderEntry(const std::string& Path, const platform::FileIdent
     entry->setListType(gather::ValueClass::kFolderEntry);
     entry->setListedIdentity(Identity.known() ? Identity : platform::directoryIdentity(Path));
 
+    const double size = SafeFileLength(Path);
+    entry->setCountedSize(size);
     ++m_itemCount;
-    m_totalSize += SafeFileLength(Path);
+    m_totalSize += size;
     if (m_rows != nullptr) {
         const std::string NameText = FileNamePart(Path);
         const std::string FolderText = Path.substr(0, Path.size() - NameText.size());
@@ -206,30 +209,51 @@ bool FileList::AddFolderEntry(const std::string& Path, const platform::FileIdent
     return true;
 }
 
-void FileList::RemoveListItems(bool All)
+bool FileList::Remove(const std::string& Key)
+{
+    if (m_rows != nullptr)
+        m_rows->removeRowByKey(Key);
+    return RemoveEntry(Key);
+}
+
+bool FileList::RemoveEntry(const std::string& Key)
+{
+    if (!m_entries.Contains(Key))
+        return false;
+    const double size = m_entries.Item(Key)->CountedSize();
+    m_entries.Remove(Key);
+    --m_itemCount;
+    takeFromTotal(size);
+    return true;
+}
+
+void FileList::RemoveListItems(bool All, const std::vector<std::string>& SelectedKeys)
 {
     const BusyScope busy(m_rows);
     if (All) {
-        if (m_rows != nullptr)
-            m_rows->removeAllRows();
-        m_itemCount = 0;
-        m_totalSize = 0;
-        m_entries.Clear();
+        Clear();
         return;
     }
-    if (m_rows == nullptr)
-        return;
-    const std::vector<std::string> keys = m_rows->selectedKeys();
-    // Last row first: the rows before it keep their places.
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        m_rows->removeRowByKey(*key);
+    // The rows go first, adjacent ones together; then the entries, last first.
+    if (m_rows != nullptr)
+        m_rows->removeRowsByKeys(SelectedKeys);
+    for (auto key = SelectedKeys.rbegin(); key != SelectedKeys.rend(); ++key) {
         // After an analyze run a row can outlive its entry; the totals no longer count it then.
         if (!m_entries.Contains(*key))
             continue;
         m_entries.Remove(*key);
         --m_itemCount;
-        m_totalSize -= SafeFileLength(*key);
+        takeFromTotal(SafeFileLength(*key));
     }
+}
+
+void FileList::Clear()
+{
+    if (m_rows != nullptr)
+        m_rows->removeAllRows();
+    m_itemCount = 0;
+    m_totalSize = 0;
+    m_entries.Clear();
 }
 
 void FileList::RecountFileList()
@@ -242,10 +266,24 @@ void FileList::RecountFileList()
     }
 }
 
+void FileList::holdRowRemovals(bool held)
+{
+    if (m_rows != nullptr)
+        m_rows->holdRemovals(held);
+}
+
 void FileList::RemoveListItem(const std::string& Key)
 {
     if (m_rows != nullptr)
         m_rows->removeRowByKey(Key);
+}
+
+void FileList::takeFromTotal(double size)
+{
+    m_totalSize -= size;
+    // A file that grew since it was listed can take more than it added; the status bar shows 0.
+    if (!(m_totalSize > 0))
+        m_totalSize = 0;
 }
 
 } // namespace filelist

@@ -3,7 +3,8 @@
 // The shredding list behind the main window: the one FileCollection of entries that the run
 // works on, the item count and total size shown in the status bar, and the rows the user sees.
 // Every entry exists twice, in step: as an entry of the collection and as a row, both keyed by
-// the full path. The rows are reached through FileListRows, which the window's model implements.
+// the full path. FileList owns all of it; the rows are an observer (FileListRows), which the
+// window's model implements.
 //
 // Duplicates: the collection's key index decides. A path whose key is present already (a file,
 // package or folder listed before) is refused silently: no entry, no row, no change to the
@@ -20,7 +21,8 @@
 
 namespace filelist {
 
-// The rows of the list control as the file list sees them.
+// The rows of the list control as the file list sees them: an observer that FileList alone
+// drives, so rows, entries and totals change in one place.
 class FileListRows
 {
 public:
@@ -31,13 +33,31 @@ public:
                                  bool IsPackage) = 0;
     // Removes the row with this key; a missing row is ignored.
     virtual void removeRowByKey(const std::string& Key) = 0;
+    // Removes the rows with these keys, given in row order; missing rows are ignored. An observer
+    // that shows the rows removes adjacent ones as one range.
+    virtual void removeRowsByKeys(const std::vector<std::string>& Keys)
+    {
+        for (auto key = Keys.rbegin(); key != Keys.rend(); ++key)
+            removeRowByKey(*key);
+    }
     virtual void removeAllRows() = 0;
-    // The keys of the selected rows, in row order.
-    virtual std::vector<std::string> selectedKeys() const = 0;
+    // While held (calls nest), removed rows may stay on show; they go together, in ranges, when
+    // the hold ends. A run holds them while the list is locked, so 100,000 rows do not leave
+    // the views one by one.
+    virtual void holdRemovals(bool held) { static_cast<void>(held); }
+    // No longer asked by the list: the window hands RemoveListItems the selected keys.
+    virtual std::vector<std::string> selectedKeys() const { return {}; }
     // Busy pointer and suspended redrawing around a bulk removal.
     virtual void setBusy(bool busy) { static_cast<void>(busy); }
 };
 
+// The one owner of the list's state: every change of the entries, the count, the total and the
+// rows goes through here, and count and total are true after each.
+//
+// The total is the sum of the lengths counted when the entries were listed (a folder or an
+// unreadable file counts 0), less what removals took: Remove and RemoveEntry take the length
+// counted for the entry, RemoveListItems the file's present length, as the user sees it when
+// removing. It never drops below 0.
 class FileList
 {
 public:
@@ -46,14 +66,13 @@ public:
     void setRows(FileListRows* rows) { m_rows = rows; }
 
     // The entries; the run window works on this very object.
+    // TODO(run): const once the run removes through Remove and RemoveEntry only.
     gather::FileCollection& Entries() { return m_entries; }
     const gather::FileCollection& Entries() const { return m_entries; }
 
     std::int32_t ItemCount() const { return m_itemCount; }
-    void setItemCount(std::int32_t itemCount) { m_itemCount = itemCount; }
-    // Bytes; a folder or an unreadable file counts 0.
+    // Bytes; never below 0.
     double TotalSize() const { return m_totalSize; }
-    void setTotalSize(double totalSize) { m_totalSize = totalSize; }
 
     // Adds an existing regular file (zero length included) as an entry and a row. False, with
     // nothing changed, for anything else and for a path that is listed already. Folder is the
@@ -66,19 +85,37 @@ public:
     // taken now (and stays unknown for a folder that is not there).
     bool AddFolderEntry(const std::string& Path, const platform::FileIdentity& Identity = {});
 
-    // All: every row and entry goes and the totals become 0. Otherwise the selected rows go, last
-    // first, with their entries; each entry removed takes one from the count and its file's
-    // present length from the total (nothing for a row whose entry had already left, nothing for a
-    // file deleted meanwhile).
-    void RemoveListItems(bool All);
+    // The entry with this key and its row leave; count and total drop by one and by the length
+    // counted for it. False when no entry has this key (a row of that key still goes).
+    bool Remove(const std::string& Key);
+    // The entry leaves and its row stays (an analyze run shows what it would have removed).
+    // False when no entry has this key.
+    bool RemoveEntry(const std::string& Key);
 
-    // Count and total recomputed from the entries, after the run removed some.
+    // All: every row and entry goes and the totals become 0. Otherwise the rows of SelectedKeys
+    // (in row order) go, with their entries; each entry removed takes one from the count and its
+    // file's present length from the total (nothing for a row whose entry had already left,
+    // nothing for a file deleted meanwhile).
+    void RemoveListItems(bool All, const std::vector<std::string>& SelectedKeys = {});
+    // Every row and entry.
+    void Clear();
+
+    // Count and total recomputed from the entries, re-reading each file's length. The list's own
+    // changes keep them true already; what a recount can still change is the length of a file
+    // that changed on disk since it was listed.
     void RecountFileList();
 
+    // While on (calls nest), rows removed stay on show and go together when it ends; count,
+    // total and entries change at once. For a run, which removes many rows with the list locked.
+    void holdRowRemovals(bool held);
+
     // Removes the row with this key (not its entry); a missing row is ignored.
+    // TODO(run): replaced by Remove; entries removed past the list leave its count stale.
     void RemoveListItem(const std::string& Key);
 
 private:
+    void takeFromTotal(double size);
+
     FileListRows* m_rows;
     gather::FileCollection m_entries;
     std::int32_t m_itemCount = 0;

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QItemSelectionModel>
 #include <QLocale>
 #include <QPainter>
 
@@ -57,7 +56,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row& row = m_rows[static_cast<std::size_t>(index.row())];
+    const Row& row = rowAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -172,32 +171,129 @@ void FileListModel::publishWaitingRows()
     endInsertRows();
 }
 
+std::size_t FileListModel::indexOfSerial(std::uint64_t serial, std::size_t from) const
+{
+    const auto row =
+        std::lower_bound(m_rows.begin() + static_cast<std::ptrdiff_t>(from), m_rows.end(), serial,
+                         [](const Row& r, std::uint64_t wanted) { return r.serial < wanted; });
+    return static_cast<std::size_t>(row - m_rows.begin());
+}
+
+void FileListModel::moveRows(std::size_t& read, std::size_t end, std::size_t& write)
+{
+    if (read == write) {
+        read = write = end;
+        return;
+    }
+    for (; read < end; ++read, ++write)
+        m_rows[write] = std::move(m_rows[read]);
+}
+
+const FileListModel::Row& FileListModel::rowAt(int row) const
+{
+    const auto at = static_cast<std::size_t>(row);
+    return m_rows[at < m_gapAt ? at : at + m_gapSize];
+}
+
 int FileListModel::rowOfKey(const std::string& Key) const
 {
     const auto it = m_serialOfKey.find(Key);
     if (it == m_serialOfKey.end())
         return -1;
-    const auto row =
-        std::lower_bound(m_rows.begin(), m_rows.end(), it->second,
-                         [](const Row& r, std::uint64_t serial) { return r.serial < serial; });
-    return static_cast<int>(row - m_rows.begin());
+    return static_cast<int>(indexOfSerial(it->second));
 }
 
 void FileListModel::removeRowByKey(const std::string& Key)
 {
-    const int row = rowOfKey(Key);
-    if (row < 0)
+    const auto it = m_serialOfKey.find(Key);
+    if (it == m_serialOfKey.end())
         return;
-    // A row still waiting in a bulk insertion is unknown to the views.
-    const bool published = static_cast<std::size_t>(row) < m_published;
-    if (published)
-        beginRemoveRows(QModelIndex(), row, row);
-    m_serialOfKey.erase(Key);
-    m_rows.erase(m_rows.begin() + row);
-    if (published) {
-        --m_published;
-        endRemoveRows();
+    if (m_holdDepth > 0) {
+        // The row stays on show until the hold ends; its key is free at once.
+        m_heldRemovals.push_back(it->second);
+        m_serialOfKey.erase(it);
+        return;
     }
+    removeRowsBySerial({it->second});
+}
+
+void FileListModel::removeRowsByKeys(const std::vector<std::string>& Keys)
+{
+    std::vector<std::uint64_t> serials;
+    serials.reserve(Keys.size());
+    for (const std::string& key : Keys) {
+        if (const auto it = m_serialOfKey.find(key); it != m_serialOfKey.end())
+            serials.push_back(it->second);
+    }
+    removeRowsBySerial(std::move(serials));
+}
+
+void FileListModel::holdRemovals(bool held)
+{
+    if (held) {
+        ++m_holdDepth;
+        return;
+    }
+    if (m_holdDepth > 0 && --m_holdDepth == 0) {
+        std::vector<std::uint64_t> serials;
+        serials.swap(m_heldRemovals);
+        removeRowsBySerial(std::move(serials));
+    }
+}
+
+void FileListModel::removeRowsBySerial(std::vector<std::uint64_t> serials)
+{
+    // Rows held for removal go along with any others, so that positions stay those of the rows.
+    serials.insert(serials.end(), m_heldRemovals.begin(), m_heldRemovals.end());
+    m_heldRemovals.clear();
+    if (serials.empty())
+        return;
+    std::sort(serials.begin(), serials.end());
+    serials.erase(std::unique(serials.begin(), serials.end()), serials.end());
+
+    // Walks the rows once, front to back. Rows before `write` are in their final places, rows
+    // from `read` on are not moved yet; in between is the gap. Each range of adjacent rows is
+    // told to the views at its position after the ranges before it went.
+    std::size_t write = indexOfSerial(serials.front());
+    std::size_t read = write;
+    const std::size_t publishedBefore = m_published;
+    std::size_t i = 0;
+    while (i < serials.size()) {
+        // Only the rows not moved yet are in serial order.
+        const std::size_t first = indexOfSerial(serials[i], read);
+        if (first == m_rows.size() || m_rows[first].serial != serials[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t last = first;
+        for (++i; i < serials.size() && last + 1 < m_rows.size() &&
+                  m_rows[last + 1].serial == serials[i];
+             ++i)
+            ++last;
+        moveRows(read, first, write);
+        for (std::size_t k = first; k <= last; ++k) {
+            const auto it = m_serialOfKey.find(m_rows[k].key);
+            // The key may be free already (a held removal) or listed again since.
+            if (it != m_serialOfKey.end() && it->second == m_rows[k].serial)
+                m_serialOfKey.erase(it);
+        }
+        // Rows still waiting in a bulk insertion are unknown to the views.
+        const std::size_t published =
+            first < publishedBefore ? std::min(last + 1, publishedBefore) - first : 0;
+        m_gapAt = write;
+        if (published > 0)
+            beginRemoveRows(QModelIndex(), static_cast<int>(write),
+                            static_cast<int>(write + published - 1));
+        read = last + 1;
+        m_gapSize = read - write;
+        m_published -= published;
+        if (published > 0)
+            endRemoveRows();
+    }
+    moveRows(read, m_rows.size(), write);
+    m_rows.resize(write);
+    m_gapAt = 0;
+    m_gapSize = 0;
 }
 
 void FileListModel::removeAllRows()
@@ -205,22 +301,21 @@ void FileListModel::removeAllRows()
     beginResetModel();
     m_rows.clear();
     m_serialOfKey.clear();
+    m_heldRemovals.clear();
     m_published = 0;
     endResetModel();
 }
 
-std::vector<std::string> FileListModel::selectedKeys() const
+std::vector<std::string> FileListModel::keysOfRows(std::vector<int> rows) const
 {
-    std::vector<std::string> keys;
-    if (m_selection == nullptr || m_selection->model() != this)
-        return keys;
-    std::vector<int> rows;
-    for (const QModelIndex& index : m_selection->selectedRows(NameColumn))
-        rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<std::string> keys;
     keys.reserve(rows.size());
-    for (const int row : rows)
-        keys.push_back(keyAt(row));
+    for (const int row : rows) {
+        if (row >= 0 && static_cast<std::size_t>(row) < m_published)
+            keys.push_back(m_rows[static_cast<std::size_t>(row)].key);
+    }
     return keys;
 }
 

@@ -19,7 +19,6 @@
 #include <vector>
 
 class QAbstractFileIconProvider;
-class QItemSelectionModel;
 
 namespace shell {
 
@@ -61,9 +60,14 @@ public:
                          const std::string& FolderText, const std::string& NameText,
                          bool IsPackage) override;
     void removeRowByKey(const std::string& Key) override;
+    // Adjacent rows go as one range, in one pass over the rows however scattered they are.
+    void removeRowsByKeys(const std::vector<std::string>& Keys) override;
     void removeAllRows() override;
-    std::vector<std::string> selectedKeys() const override;
+    void holdRemovals(bool held) override;
     void setBusy(bool busy) override;
+
+    // The keys of these rows (positions as the views see them), in row order.
+    std::vector<std::string> keysOfRows(std::vector<int> rows) const;
 
     // While on, added rows wait and reach the views in one insertion when it is switched off
     // (calls nest). The main window switches it on around a folder search, with its list's
@@ -73,8 +77,6 @@ public:
     void setBulkInsert(bool on);
     bool bulkInsert() const { return m_bulkDepth > 0; }
 
-    // The view's selection, read by selectedKeys(). Not owned.
-    void setSelectionModel(QItemSelectionModel* selection) { m_selection = selection; }
     // Replaces the icon provider (not owned; null restores the system's).
     void setIconProvider(QAbstractFileIconProvider* provider);
 
@@ -83,7 +85,8 @@ public:
     // file without an extension never shows a folder's icon, nor a folder a file's.
     int GetFileIconIndex(const std::string& Path, bool isFolder = false);
 
-    // Row positions include the rows waiting in a bulk insertion, which follow the published ones.
+    // Row positions include the rows waiting in a bulk insertion, which follow the published ones,
+    // and the rows held for removal.
     const std::string& keyAt(int row) const;
     // The row with this key, or -1.
     int rowOfKey(const std::string& Key) const;
@@ -117,6 +120,16 @@ private:
     Row makeRow(const std::string& Path, const std::string& SizeText, const std::string& FolderText,
                 const std::string& NameText, int icon);
     void publishWaitingRows();
+    // Removes the rows with these serials: one pass that moves each kept row once, telling the
+    // views one range of adjacent rows at a time.
+    void removeRowsBySerial(std::vector<std::uint64_t> serials);
+    // The first row at or after `from` whose serial is not below `serial`.
+    std::size_t indexOfSerial(std::uint64_t serial, std::size_t from = 0) const;
+    // Moves the rows [read, end) down to write, advancing both.
+    void moveRows(std::size_t& read, std::size_t end, std::size_t& write);
+    // The row at a position the views know; during a removal the rows after the gap sit
+    // m_gapSize places further on.
+    const Row& rowAt(int row) const;
     QPixmap iconImage(const std::string& Path) const;
     static QPixmap packageImage();
 
@@ -127,12 +140,16 @@ private:
     // The first m_published rows are known to the views; the others wait for the bulk's end.
     std::size_t m_published = 0;
     int m_bulkDepth = 0;
+    std::size_t m_gapAt = 0;
+    std::size_t m_gapSize = 0;
+    // Rows removed while removals are held, by serial.
+    std::vector<std::uint64_t> m_heldRemovals;
+    int m_holdDepth = 0;
 
     std::vector<QPixmap> m_images;
     std::unordered_map<std::string, int> m_imageOfIconKey;
     std::unique_ptr<QAbstractFileIconProvider> m_systemIcons;
     QAbstractFileIconProvider* m_icons;
-    QItemSelectionModel* m_selection = nullptr;
 };
 
 } // namespace shell

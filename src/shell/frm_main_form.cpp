@@ -3,16 +3,16 @@
 #include "controls/form_helpers.h"
 #include "controls/theme.h"
 #include "controls/themed_pictures.h"
+#include "instance/command_line.h"
+#include "instance/main_window_caption.h"
 #include "run/frm_run.h"
 #include "settings/shred_settings.h"
 #include "shell/chtml_help.h"
-#include "instance/command_line.h"
 #include "shell/dialogs.h"
 #include "shell/file_list_model.h"
 #include "shell/frm_about.h"
 #include "shell/frm_help.h"
 #include "shell/frm_waiting_box.h"
-#include "instance/main_window_caption.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,9 +105,7 @@ Frm_MainForm::Frm_MainForm(QWidget* parent)
     setObjectName(QStringLiteral("Frm_MainForm"));
     setWindowIcon(controls::themedIcon(QStringLiteral("ORVANE")));
 
-    // The list's state starts empty; the settings are read here for the first time.
-    m_list.setItemCount(0);
-    m_list.setTotalSize(0);
+    // The list starts empty; the settings are read here for the first time.
     LoadSettings();
     SetHelpFilePath(DefaultHelpFilePath());
     useLocaleDecimalSeparator();
@@ -136,7 +135,6 @@ void Frm_MainForm::createList()
     m_listView = new QTableView;
     m_listView->setObjectName(QStringLiteral("ListView1"));
     m_listView->setModel(m_model);
-    m_model->setSelectionModel(m_listView->selectionModel());
 
     m_listView->setItemDelegate(new RowDelegate(m_listView));
     m_listView->setShowGrid(true);
@@ -370,7 +368,10 @@ void Frm_MainForm::Toolbar1_ButtonClick(const QString& Key)
         OpenFolder();
         UpdateFileInfo();
     } else if (key == QLatin1String("REMOVE") || key == QLatin1String("REMOVEALL")) {
-        m_list.RemoveListItems(key == QLatin1String("REMOVEALL"));
+        if (key == QLatin1String("REMOVEALL"))
+            m_list.RemoveListItems(true);
+        else
+            m_list.RemoveListItems(false, takeSelectedKeys());
         UpdateFileInfo();
         RemoveListViewSelectedItem();
     } else if (key == QLatin1String("RUN")) {
@@ -386,10 +387,24 @@ void Frm_MainForm::AddFolderToList(const std::string& Path)
     m_folderAdd.AddFolderToList(Path);
 }
 
+std::vector<std::string> Frm_MainForm::takeSelectedKeys()
+{
+    QItemSelectionModel* selection = m_listView->selectionModel();
+    // Rows are selected whole, so the ranges name the rows; asking the selection row by row
+    // would take time quadratic in a scattered selection.
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    // The selected rows are about to go; a selection of many ranges would make every removal
+    // update each of them.
+    selection->clearSelection();
+    return m_model->keysOfRows(std::move(rows));
+}
+
 void Frm_MainForm::UpdateFileInfo()
 {
-    if (!(m_list.TotalSize() > 0))
-        m_list.setTotalSize(0);
     m_fileInfoPanel->setText(QStringLiteral("(%1 items) %2")
                                  .arg(m_list.ItemCount())
                                  .arg(fromBytes(filelist::FormatFileSize(m_list.TotalSize()))));
@@ -420,7 +435,8 @@ void Frm_MainForm::OpenFolder()
 {
     const QString chosen = Dialogs().folderPath(
         this, tr("Please select the folder where the files should be loaded from"));
-    AddFolderToList(chosen.isEmpty() ? std::string() : instance::ResolveGivenPath(givenPath(chosen)));
+    AddFolderToList(chosen.isEmpty() ? std::string()
+                                     : instance::ResolveGivenPath(givenPath(chosen)));
 }
 
 void Frm_MainForm::ShowRunWindow(bool AutoStart)

@@ -3,8 +3,8 @@
 // The main window: the shredding list with its toolbar, menus and status bar. Files and folders
 // come in through the dialogs, drops onto the list, the command line and a later start's
 // hand-over (the hidden text box Text1); they leave through removal and the run window. The
-// window shows the file list and forwards: the list's rules are filelist::FileList's, a folder add is
-// filelist::FolderAdd's, the reading of a path argument is PathArgumentTarget's.
+// window shows the file list and forwards: the list's rules are filelist::FileList's, a folder add
+// is filelist::FolderAdd's, the reading of a path argument is PathArgumentTarget's.
 
 #include "list/file_list.h"
 #include "list/folder_add.h"
@@ -94,6 +94,8 @@ private:
     void createHandOverBox();
     QAction* addToolbarButton(const char* key, const QString& toolTip);
     void sizeColumns();
+    // The keys of the selected rows, in row order; the selection is cleared.
+    std::vector<std::string> takeSelectedKeys();
     void Text1_Change();
     void WaitingBox_Stop();
 

@@ -184,16 +184,12 @@ TEST_F(FileListModelTest, RemovesTheSelectedRowsAndTheirEntries)
     for (const auto& path : paths)
         list.AddFileToList(path);
 
-    QItemSelectionModel selection(&model);
-    model.setSelectionModel(&selection);
-    list.RemoveListItems(false);
+    list.RemoveListItems(false, model.keysOfRows({}));
     EXPECT_EQ(model.rowCount(), 5);
 
-    for (const int row : {1, 3, 4})
-        selection.select(model.index(row, 0),
-                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    EXPECT_EQ(model.selectedKeys(), (std::vector<std::string>{paths[1], paths[3], paths[4]}));
-    list.RemoveListItems(false);
+    const std::vector<std::string> selected = model.keysOfRows({4, 1, 3, 1, 7});
+    EXPECT_EQ(selected, (std::vector<std::string>{paths[1], paths[3], paths[4]}));
+    list.RemoveListItems(false, selected);
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.keyAt(0), paths[0]);
     EXPECT_EQ(model.keyAt(1), paths[2]);
@@ -214,6 +210,46 @@ TEST_F(FileListModelTest, RemovesTheSelectedRowsAndTheirEntries)
     // The keys are free again.
     EXPECT_TRUE(list.AddFileToList(paths[2]));
     EXPECT_EQ(model.rowCount(), 1);
+}
+
+// Adjacent rows leave the views as one range, scattered ones one range each, at the positions
+// the views hold at that moment; while removals are held, rows leave only when the hold ends.
+TEST_F(FileListModelTest, RowsLeaveInRanges)
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+        paths.push_back(file(name));
+        list.AddFileToList(paths.back());
+    }
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    const auto ranges = [&] {
+        std::vector<std::pair<int, int>> result;
+        for (const auto& signal : removed)
+            result.emplace_back(signal[1].toInt(), signal[2].toInt());
+        removed.clear();
+        return result;
+    };
+
+    list.RemoveListItems(false, model.keysOfRows({1, 2, 3, 5, 7}));
+    EXPECT_EQ(ranges(), (std::vector<std::pair<int, int>>{{1, 3}, {2, 2}, {3, 3}}));
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.keyAt(0), paths[0]);
+    EXPECT_EQ(model.keyAt(1), paths[4]);
+    EXPECT_EQ(model.keyAt(2), paths[6]);
+    EXPECT_EQ(model.rowOfKey(paths[6]), 2);
+    EXPECT_EQ(text(1, FileListModel::NameColumn), "e");
+
+    list.holdRowRemovals(true);
+    list.Remove(paths[0]);
+    list.Remove(paths[4]);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.rowOfKey(paths[0]), -1);
+    EXPECT_TRUE(ranges().empty());
+    list.holdRowRemovals(false);
+    EXPECT_EQ(ranges(), (std::vector<std::pair<int, int>>{{0, 1}}));
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.keyAt(0), paths[6]);
+    EXPECT_EQ(list.ItemCount(), 1);
 }
 
 TEST_F(FileListModelTest, ABulkInsertReachesTheViewsInOnePiece)

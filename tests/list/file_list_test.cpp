@@ -1,5 +1,5 @@
-#include "platform/file_ops.h"
 #include "list/file_list.h"
+#include "platform/file_ops.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +47,7 @@ public:
                    rows.end());
     }
     void removeAllRows() override { rows.clear(); }
+    // The keys of the selected rows in row order, as the window hands them over.
     std::vector<std::string> selectedKeys() const override
     {
         std::vector<std::string> keys;
@@ -260,7 +261,7 @@ TEST_F(FileListTest, RemovingSelectedRowsTakesTheirPresentLengths)
         ASSERT_TRUE(list.AddFileToList(path));
 
     // Nothing selected: nothing changes.
-    list.RemoveListItems(false);
+    list.RemoveListItems(false, rows.selectedKeys());
     EXPECT_EQ(rows.rows.size(), 4u);
     EXPECT_EQ(list.ItemCount(), 4);
     EXPECT_EQ(list.TotalSize(), 150.0);
@@ -270,7 +271,7 @@ TEST_F(FileListTest, RemovingSelectedRowsTakesTheirPresentLengths)
     fs::remove(c);
     rows.selected = {b, c};
     rows.busyChanges.clear();
-    list.RemoveListItems(false);
+    list.RemoveListItems(false, rows.selectedKeys());
     EXPECT_EQ(rows.removed, (std::vector<std::string>{c, b}));
     EXPECT_EQ(rows.keys(), (std::vector<std::string>{a, d}));
     EXPECT_EQ(list.ItemCount(), 2);
@@ -310,6 +311,42 @@ TEST_F(FileListTest, RecountFollowsTheEntriesTheRunLeft)
     EXPECT_EQ(rows.keys(), (std::vector<std::string>{b, folder}));
 }
 
+// The run removes what it has dealt with through the list: the totals follow at once, though
+// the file is gone by then, and a recount finds nothing to change.
+TEST_F(FileListTest, RemovalsThroughTheListKeepCountAndTotalTrue)
+{
+    const std::string a = file("a", 10);
+    const std::string b = file("b", 20);
+    const std::string folder = dir.file("sub");
+    fs::create_directory(folder);
+    list.AddFileToList(a);
+    list.AddFileToList(b);
+    list.AddFolderEntry(folder);
+
+    fs::remove(a);
+    EXPECT_TRUE(list.Remove(a));
+    EXPECT_FALSE(list.Remove(a));
+    EXPECT_EQ(list.ItemCount(), 2);
+    EXPECT_EQ(list.TotalSize(), 20.0);
+    EXPECT_EQ(rows.keys(), (std::vector<std::string>{b, folder}));
+
+    // Analyze mode: the entry leaves, its row stays.
+    EXPECT_TRUE(list.RemoveEntry(b));
+    EXPECT_EQ(list.ItemCount(), 1);
+    EXPECT_EQ(list.TotalSize(), 0.0);
+    EXPECT_EQ(rows.keys(), (std::vector<std::string>{b, folder}));
+
+    list.RecountFileList();
+    EXPECT_EQ(list.ItemCount(), 1);
+    EXPECT_EQ(list.TotalSize(), 0.0);
+
+    // The row alone goes, with no entry to count.
+    EXPECT_FALSE(list.Remove(b));
+    EXPECT_EQ(rows.keys(), std::vector<std::string>{folder});
+    EXPECT_EQ(list.ItemCount(), 1);
+    EXPECT_EQ(list.Entries().Count(), 1);
+}
+
 TEST_F(FileListTest, ARowWhoseEntryAlreadyLeftChangesNoTotals)
 {
     // After an analyze run the entries are gone while the rows stay.
@@ -322,7 +359,7 @@ TEST_F(FileListTest, ARowWhoseEntryAlreadyLeftChangesNoTotals)
     ASSERT_EQ(list.ItemCount(), 1);
 
     rows.selected = {a};
-    list.RemoveListItems(false);
+    list.RemoveListItems(false, rows.selectedKeys());
     EXPECT_EQ(rows.keys(), std::vector<std::string>{b});
     EXPECT_EQ(list.ItemCount(), 1);
     EXPECT_EQ(list.TotalSize(), 20.0);
