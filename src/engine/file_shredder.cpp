@@ -21,6 +21,11 @@ constexpr std::string_view kExtensionLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kInvalidChars = "/\\: *?\"<>|=\r\n";
 
+// The reasons of failures that are ours rather than the system's.
+constexpr const char* kChanged = "Changed since it was listed";
+constexpr const char* kNotAFile = "Not a regular file";
+constexpr const char* kNotAFolder = "Not a folder";
+
 // A name made of random bytes (Base64 without the characters names cannot hold), a "." and
 // three equal letters. It says nothing of the old name and fits any file system.
 std::string meaninglessName()
@@ -54,20 +59,59 @@ std::string joinPath(const std::string& folder, const std::string& name)
                                                          : folder + separator + name;
 }
 
-// True when the subfolder called name is the folder `identity` and holds nothing. The folder is
-// closed again before returning: Windows refuses to rename or remove a folder held open.
-bool isEmptyFolder(platform::DirHandle& parent, const std::string& name,
-                   const platform::FileIdentity& identity)
+// Why the subfolder called name cannot be removed as it is ("Folder not removed: it still holds
+// 2 hidden items (.git, .env)"), or "" when it is the folder `identity` and holds nothing. The
+// folder is closed again before returning: Windows refuses to rename or remove a folder held
+// open.
+std::string folderContents(platform::DirHandle& parent, const std::string& name,
+                           const platform::FileIdentity& identity)
 {
     const auto folder = parent.openSubfolder(name);
-    if (!folder || folder->identity() != identity)
-        return false;
-    bool holdsSomething = false;
-    const bool listed = folder->enumerate([&](const platform::DirEntry&) {
-        holdsSomething = true;
-        return false;
+    if (!folder)
+        return platform::lastErrorText();
+    if (folder->identity() != identity)
+        return kChanged;
+    constexpr std::size_t kNamesShown = 3;
+    std::size_t count = 0;
+    std::size_t hidden = 0;
+    std::string names;
+    const bool listed = folder->enumerate([&](const platform::DirEntry& entry) {
+        ++count;
+        hidden += entry.hidden ? 1 : 0;
+        if (count <= kNamesShown)
+            names += (names.empty() ? "" : ", ") + entry.name;
+        return true;
     });
-    return listed && !holdsSomething;
+    if (!listed)
+        return platform::lastErrorText();
+    if (count == 0)
+        return {};
+    if (count > kNamesShown)
+        names += ", ...";
+    const std::string what = hidden == count ? (count == 1 ? " hidden item" : " hidden items")
+                                             : (count == 1 ? " item" : " items");
+    return "Folder not removed: it still holds " + std::to_string(count) + what + " (" + names +
+           ")";
+}
+
+// Opens the folder of a listed file and checks it is the one that was listed.
+std::unique_ptr<platform::DirHandle> openFolderAsListed(const std::string& path,
+                                                        const platform::FileIdentity& listed,
+                                                        std::string* failure)
+{
+    auto folder = platform::openDirectory(path);
+    std::string reason;
+    if (!folder)
+        // A listed path holds no link; one that leads through a link now was swapped.
+        reason = platform::lastErrorWasLink() ? std::string(kChanged) : platform::lastErrorText();
+    else if (listed.known() && folder->identity() != listed)
+        reason = kChanged;
+    if (!reason.empty()) {
+        if (failure != nullptr)
+            *failure = reason;
+        return nullptr;
+    }
+    return folder;
 }
 
 // The method's settings given to the engine.
@@ -98,22 +142,30 @@ std::string MethodProblem(const ShredSettings& settings)
 }
 
 bool ShredListedFile(std::string& Path, const platform::FileIdentity& listedFolder,
-                     const ShredSettings& settings, ShredClassEvents* events)
+                     const ShredSettings& settings, ShredClassEvents* events, std::string* failure)
 {
-    if (!MethodProblem(settings).empty())
+    // Records why, and gives the failed result.
+    const auto fail = [failure](std::string reason) {
+        if (failure != nullptr)
+            *failure = std::move(reason);
         return false;
+    };
+    if (const std::string problem = MethodProblem(settings); !problem.empty())
+        return fail(problem);
     std::string folderPath;
     std::string name;
     if (!platform::splitParent(Path, folderPath, name))
-        return false;
-    const auto folder = platform::openListedDirectory(folderPath, listedFolder);
+        return fail(kNotAFile);
+    const auto folder = openFolderAsListed(folderPath, listedFolder, failure);
     if (!folder)
         return false;
     // Only regular files are destroyed; a link, FIFO or device in the list is an error, and
     // nothing under its name is renamed, written or deleted.
     platform::EntryStatus status;
-    if (!folder->status(name, status) || status.kind != platform::DirEntry::Kind::RegularFile)
-        return false;
+    if (!folder->status(name, status))
+        return fail(platform::lastErrorText());
+    if (status.kind != platform::DirEntry::Kind::RegularFile)
+        return fail(kNotAFile);
 
     ShredClass shredder(events);
     configure(shredder, settings);
@@ -123,7 +175,7 @@ bool ShredListedFile(std::string& Path, const platform::FileIdentity& listedFold
         const auto file =
             folder->openFile(name, status.identity, platform::OpenPurpose::Inspect, Path);
         if (!file)
-            return false;
+            return fail(platform::lastErrorText());
         shredder.setFileName(Path);
         shredder.setRealMode(false);
         shredder.setTarget(file.get());
@@ -141,30 +193,38 @@ bool ShredListedFile(std::string& Path, const platform::FileIdentity& listedFold
     auto file =
         folder->openFile(current, status.identity, platform::OpenPurpose::Overwrite, currentPath);
     if (!file) {
+        std::string reason = platform::lastErrorText();
+        platform::EntryStatus now;
+        if (folder->status(current, now) && now.identity != status.identity)
+            reason = kChanged;
         undoRename();
-        return false;
+        return fail(reason);
     }
     shredder.setFileName(currentPath);
     shredder.setRealMode(true);
     shredder.setTarget(file.get());
     shredder.ShredFile(method);
     if (!shredder.IsSuccessFull()) {
+        const std::string reason = platform::lastErrorText();
         file.reset();
         undoRename();
-        return false;
+        return fail(reason);
     }
     Path = currentPath;
     if (!settings.ERASEFILE)
         return true;
 
-    const bool cut = file->truncateToZero();
+    if (!file->truncateToZero())
+        return fail(platform::lastErrorText());
     file.reset();
     // The name is checked again right before it goes, so that only the file just overwritten
     // is deleted.
     platform::EntryStatus now;
-    if (!cut || !folder->status(current, now) || now.identity != status.identity)
-        return false;
-    return folder->removeFile(current);
+    if (!folder->status(current, now) || now.identity != status.identity)
+        return fail(kChanged);
+    if (!folder->removeFile(current))
+        return fail(platform::lastErrorText());
+    return true;
 }
 
 bool FileShredder(std::string& Path, ShredClassEvents* events)
@@ -173,30 +233,38 @@ bool FileShredder(std::string& Path, ShredClassEvents* events)
 }
 
 bool RemoveListedFolder(const std::string& Path, const platform::FileIdentity& identity,
-                        const ShredSettings& settings)
+                        const ShredSettings& settings, std::string* failure)
 {
+    const auto fail = [failure](std::string reason) {
+        if (failure != nullptr)
+            *failure = std::move(reason);
+        return false;
+    };
     std::string parentPath;
     std::string name;
     if (!platform::splitParent(Path, parentPath, name))
-        return false;
+        return fail(kNotAFolder);
     const auto parent = platform::openDirectory(parentPath);
     if (!parent)
-        return false;
+        return fail(platform::lastErrorText());
     platform::EntryStatus status;
-    if (!parent->status(name, status) || status.kind != platform::DirEntry::Kind::Directory)
-        return false;
+    if (!parent->status(name, status))
+        return fail(platform::lastErrorText());
+    if (status.kind != platform::DirEntry::Kind::Directory)
+        return fail(kNotAFolder);
     if (identity.known() && status.identity != identity)
-        return false;
+        return fail(kChanged);
     // A folder that still holds something keeps its name: it is not renamed only to fail.
-    if (!isEmptyFolder(*parent, name, status.identity))
-        return false;
+    if (const std::string holds = folderContents(*parent, name, status.identity); !holds.empty())
+        return fail(holds);
 
     const std::string current = settings.RENAMEFILE ? renameInFolder(*parent, name) : name;
     if (parent->removeSubfolder(current))
         return true;
+    const std::string reason = platform::lastErrorText();
     if (current != name)
         parent->rename(current, name);
-    return false;
+    return fail(reason);
 }
 
 std::string RenameFile(const std::string& Path)

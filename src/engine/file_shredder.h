@@ -29,9 +29,11 @@ std::string MethodProblem(const ShredSettings& settings);
 // listed (unknown: only links are refused). When the folder is another one now, the file is not
 // a regular file, the method writes nothing or any pass fails, nothing stays changed: a rename
 // already done is undone, and the file keeps its data, its name and its length. When the file
-// got a new name and keeps it, Path holds it afterwards. events may be null.
+// got a new name and keeps it, Path holds it afterwards. events may be null. A failure puts its
+// reason in plain words into *failure when that is given.
 bool ShredListedFile(std::string& Path, const platform::FileIdentity& listedFolder,
-                     const ShredSettings& settings, ShredClassEvents* events);
+                     const ShredSettings& settings, ShredClassEvents* events,
+                     std::string* failure = nullptr);
 
 // The same for a file of unknown listing, with CurrentSettings.
 bool FileShredder(std::string& Path, ShredClassEvents* events);
@@ -41,7 +43,7 @@ bool FileShredder(std::string& Path, ShredClassEvents* events);
 // in the style of the file names, so its old name does not stay in the parent's records; a
 // removal that fails after the rename takes the old name back.
 bool RemoveListedFolder(const std::string& Path, const platform::FileIdentity& identity,
-                        const ShredSettings& settings);
+                        const ShredSettings& settings, std::string* failure = nullptr);
 
 // Gives the file a meaningless name in its own folder and returns the new path, or Path itself
 // when the rename failed. The new name is made from random bytes, so it reveals nothing of the

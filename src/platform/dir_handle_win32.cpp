@@ -125,9 +125,17 @@ public:
     static std::unique_ptr<DirHandle> open(const std::string& path)
     {
         DWORD attributes = 0;
-        if (!attributesOf(path, attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        if (!attributesOf(path, attributes))
             return nullptr;
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            // Tells lastErrorWasLink why.
+            ::SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+            return nullptr;
+        }
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            ::SetLastError(ERROR_DIRECTORY);
+            return nullptr;
+        }
         const HANDLE handle =
             openNoReparse(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
                           FILE_FLAG_BACKUP_SEMANTICS);

@@ -60,6 +60,12 @@ bool readWholeFile(const std::string& path, std::string& out);
 // each save removes this user's leftovers of that pattern from an interrupted save.
 bool replaceFileContents(const std::string& path, const std::string& data);
 
+// The system's own words for why the last failed call failed ("Permission denied", "No space
+// left on device"), read at once after the failure, before any other call can change it.
+std::string lastErrorText();
+// True when the last failed call failed on a link it was not allowed to follow.
+bool lastErrorWasLink();
+
 // Bytes from the system's entropy source, for seeds and meaningless names.
 void systemRandomBytes(void* buffer, std::size_t size);
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -342,6 +343,21 @@ bool replaceFileContents(const std::string& path, const std::string& data)
     if (dir.valid())
         ::fsync(dir.get());
     return true;
+}
+
+std::string lastErrorText()
+{
+    const int code = errno;
+    char text[256] = {};
+    // The GNU strerror_r returns its text, which may or may not be the buffer.
+    return ::strerror_r(code, text, sizeof text);
+}
+
+bool lastErrorWasLink()
+{
+    // What opening without following links gives for a link: ELOOP (openat2, O_NOFOLLOW), or
+    // ENOTDIR for a link to a file where a folder was asked for.
+    return errno == ELOOP || errno == ENOTDIR;
 }
 
 void systemRandomBytes(void* buffer, std::size_t size)

@@ -401,6 +401,24 @@ bool replaceFileContents(const std::string& path, const std::string& data)
     return true;
 }
 
+std::string lastErrorText()
+{
+    const DWORD code = ::GetLastError();
+    char text[256] = {};
+    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                    nullptr, code, 0, text, sizeof text, nullptr);
+    // The system's text ends with a line break and often a full stop.
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
+                          text[length - 1] == '.' || text[length - 1] == ' '))
+        --length;
+    return length > 0 ? std::string(text, length) : "Error " + std::to_string(code);
+}
+
+bool lastErrorWasLink()
+{
+    return ::GetLastError() == ERROR_CANT_RESOLVE_FILENAME;
+}
+
 void systemRandomBytes(void* buffer, std::size_t size)
 {
     auto* bytes = static_cast<unsigned char*>(buffer);

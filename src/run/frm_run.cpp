@@ -15,6 +15,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -164,6 +166,22 @@ void Frm_Run::createSummary()
     }
     m_label12->setText(QStringLiteral("0"));
     m_label14->setText(QStringLiteral("0"));
+
+    // Below the counts: what an analyze run did not do, and each entry that failed with its
+    // reason, as text the user can select and copy.
+    m_analyzeNote =
+        createLabel("AnalyzeNote", QStringLiteral("Analyze mode: nothing was changed."));
+    m_analyzeNote->setParent(m_summary);
+    grid->addWidget(m_analyzeNote, row++, 0, 1, 2);
+    m_failureList = new QPlainTextEdit(m_summary);
+    m_failureList->setObjectName(QStringLiteral("FailureList"));
+    m_failureList->setReadOnly(true);
+    m_failureList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_failureList->setAccessibleName(QStringLiteral("Entries that were not shredded"));
+    m_failureList->setFixedHeight(m_failureList->fontMetrics().lineSpacing() * 5 + 12);
+    grid->addWidget(m_failureList, row, 0, 1, 2);
+    m_analyzeNote->hide();
+    m_failureList->hide();
     m_summary->hide();
 }
 
@@ -351,7 +369,16 @@ void Frm_Run::ShowFinishScreen()
     m_label10->setText(controls::fromLocalBytes(m_run.CalculateTime()));
     m_label12->setText(QString::number(m_run.deletedFolders()));
     m_label14->setText(QString::number(m_run.errors()));
+    m_analyzeNote->setVisible(m_run.analyzeMode());
+    QStringList lines;
+    for (const RunFailure& failure : m_run.failures())
+        lines << controls::fromLocalBytes(failure.path) + QStringLiteral(" \u2014 ") +
+                     controls::fromLocalBytes(failure.reason);
+    m_failureList->setPlainText(lines.join(QLatin1Char('\n')));
+    m_failureList->setVisible(!lines.isEmpty());
     m_summary->show();
+    // The window grows by what the summary added, never shrinks.
+    setFixedSize(size().expandedTo(sizeHint()));
 }
 
 void Frm_Run::yield()

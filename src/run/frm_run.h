@@ -12,6 +12,7 @@
 #include <QString>
 
 class QLabel;
+class QPlainTextEdit;
 
 namespace controls {
 class SegmentedProgressBar;
@@ -95,6 +96,8 @@ private:
     QLabel* m_label10 = nullptr;
     QLabel* m_label12 = nullptr;
     QLabel* m_label14 = nullptr;
+    QLabel* m_analyzeNote = nullptr;
+    QPlainTextEdit* m_failureList = nullptr;
 
     QString m_statusText;
     // Button2 stands at Button1's place while running and when finished.

@@ -231,7 +231,9 @@ void ShredRun::RunningShredder()
 
 ShredRun::PassEnd ShredRun::filePass()
 {
+    // Entries that failed stay listed and are tried again after a pause: counted anew.
     m_errors = 0;
+    m_failures.clear();
     gather::FileCollection& entries = m_list.Entries();
     for (const auto& entry : entries) {
         if (entry->ListType() != gather::ValueClass::kFileEntry || !confirmed(entry))
@@ -257,9 +259,10 @@ ShredRun::PassEnd ShredRun::filePass()
 
         // The shredder may rename the file; the entry keeps the path it was listed under.
         std::string path = fileName;
+        std::string failure;
         m_insideOverwrite = true;
         const bool shredded =
-            engine::ShredListedFile(path, entry->ListedIdentity(), m_settings, this);
+            engine::ShredListedFile(path, entry->ListedIdentity(), m_settings, this, &failure);
         m_insideOverwrite = false;
         if (shredded) {
             m_totalSize += size;
@@ -267,6 +270,7 @@ ShredRun::PassEnd ShredRun::filePass()
             m_shreddedFiles += 1;
         } else {
             m_errors += 1;
+            m_failures.push_back(RunFailure{fileName, failure});
         }
         m_view.setTotalValue(static_cast<std::int32_t>(m_shreddedFiles));
         yieldToWindow();
@@ -284,11 +288,14 @@ bool ShredRun::folderPass()
         const std::string fileName = entry->FileName();
         m_view.setStatusText(fileName);
         if (!m_settings.ANALYZEMODE) {
-            if (engine::RemoveListedFolder(fileName, entry->ListedIdentity(), m_settings)) {
+            std::string failure;
+            if (engine::RemoveListedFolder(fileName, entry->ListedIdentity(), m_settings,
+                                           &failure)) {
                 ListViewAction(fileName);
                 m_deletedFolders += 1;
             } else {
                 m_errors += 1;
+                m_failures.push_back(RunFailure{fileName, failure});
             }
         }
         m_view.setTotalValue(static_cast<std::int32_t>(m_shreddedFiles));

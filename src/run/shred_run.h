@@ -34,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace gather {
 class FileCollection;
@@ -89,6 +90,13 @@ public:
     virtual void expandPackage(const std::string& packagePath, gather::FileCollection& entries) = 0;
 };
 
+// An entry the run could not deal with, and why, in plain words.
+struct RunFailure
+{
+    std::string path;
+    std::string reason;
+};
+
 class ShredRun final : public engine::ShredClassEvents
 {
 public:
@@ -141,6 +149,10 @@ public:
     double totalSize() const { return m_totalSize; }
     std::int32_t deletedFolders() const { return m_deletedFolders; }
     std::int32_t errors() const { return m_errors; }
+    // Every entry counted in errors(), in the order met.
+    const std::vector<RunFailure>& failures() const { return m_failures; }
+    // The run changes nothing on the disk.
+    bool analyzeMode() const { return m_settings.ANALYZEMODE; }
 
     // The overwrite engine's events drive the current file's bar.
     void ProgressBarMax(std::int32_t& Max) override;
@@ -188,6 +200,7 @@ private:
     double m_totalSize = 0;
     std::int32_t m_deletedFolders = 0;
     std::int32_t m_errors = 0;
+    std::vector<RunFailure> m_failures;
     Clock::time_point m_startTime{};
     // The entries the user confirmed at Start. Held, not only pointed at, so that an entry added
     // later can never take the address of one the run removed.

@@ -177,7 +177,10 @@ TEST(FileShredderUnwritable, FileTheUserMayNotWriteKeepsNameAndData)
     const int result = testing_support::runInChild(
         [&] {
             std::string path = dir.file("shared/theirs.txt");
-            return engine::ShredListedFile(path, {}, everyStep(), nullptr) ? 1 : 0;
+            std::string failure;
+            if (engine::ShredListedFile(path, {}, everyStep(), nullptr, &failure))
+                return 1;
+            return failure == "Permission denied" ? 0 : 2;
         },
         true);
     EXPECT_EQ(result, 0);
@@ -219,7 +222,9 @@ TEST(FileShredderWriteFailure, DiskFilledWhileFillingASparseFile)
     constexpr off_t kLength = off_t{2} << 20;
     writeSparseWithTail(mount + "/sparse.bin", kLength);
     std::string path = mount + "/sparse.bin";
-    EXPECT_FALSE(engine::ShredListedFile(path, {}, everyStep(), nullptr));
+    std::string failure;
+    EXPECT_FALSE(engine::ShredListedFile(path, {}, everyStep(), nullptr, &failure));
+    EXPECT_EQ(failure, "No space left on device");
     EXPECT_EQ(path, mount + "/sparse.bin");
     EXPECT_EQ(listNames(mount), std::vector<std::string>{"sparse.bin"});
     EXPECT_EQ(fs::file_size(mount + "/sparse.bin"), static_cast<std::uintmax_t>(kLength));

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -290,4 +291,33 @@ TEST_F(FrmRunTest, AutoStartRunsOnceShownAndTheFrameThenCloses)
 
 // A click that gets into the paint pass of the current file's bar (here one driven by a timer)
 // acts only at the next yield, between files.
+// The summary lists what failed with its reason, as text that can be copied, and an analyze run
+// says that it changed nothing.
+TEST_F(FrmRunTest, SummaryListsFailuresWithReasonsAndWhatAnalyzeModeDid)
+{
+    for (const bool analyze : {false, true}) {
+        ShredSettings s{.METHOD = 0, .SHREDCONFIRM = false, .ANALYZEMODE = analyze};
+        m_settings.use(s);
+        const std::string gone = file("gone.txt", 5);
+        const std::string kept = file("kept.txt", 5);
+        platform::removeFile(gone);
+        Frm_Run window(m_list);
+        open(window);
+        QTest::mouseClick(child<controls::ThemedButton>(window, "Button2"), Qt::LeftButton);
+        ASSERT_EQ(window.shredRun().state(), RunState::Finished);
+
+        auto* failures = child<QPlainTextEdit>(window, "FailureList");
+        EXPECT_TRUE(failures->isVisible());
+        EXPECT_TRUE(failures->isReadOnly());
+        EXPECT_EQ(failures->toPlainText(),
+                  QString::fromStdString(gone) + QStringLiteral(" \u2014 No such file or directory"));
+        EXPECT_EQ(child<QLabel>(window, "AnalyzeNote")->isVisible(), analyze);
+        EXPECT_EQ(platform::pathExists(kept), analyze);
+        EXPECT_GE(window.height(), window.sizeHint().height());
+        window.close();
+        m_list.RemoveListItems(true);
+        platform::removeFile(kept);
+    }
+}
+
 } // namespace

@@ -85,3 +85,51 @@ TEST(ShredRunPosix, FolderSwappedForALinkDuringTheRunIsNeverFollowed)
     EXPECT_EQ(rows.keys,
               (std::vector<std::string>{dir.file("tree/sub/b.txt"), dir.file("tree/sub")}));
 }
+
+// Every entry that counts as an error is listed with the system's reason or ours, so that the
+// user learns which files survived and why.
+TEST(ShredRunPosix, FailuresAreListedWithTheirReasons)
+{
+    const ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
+    TempDir dir;
+    RowLog rows;
+    filelist::FileList list(&rows);
+    fs::create_directories(dir.file("kept/.git"));
+    writeBytes(dir.file("kept/.env"), "x");
+    fs::create_directories(dir.file("swapped"));
+    writeBytes(dir.file("swapped/a.txt"), "a");
+    writeBytes(dir.file("gone.txt"), "g");
+    writeBytes(dir.file("pipe"), "p");
+    for (const char* name : {"swapped/a.txt", "gone.txt", "pipe"})
+        ASSERT_TRUE(list.AddFileToList(dir.file(name)));
+    ASSERT_TRUE(list.AddFolderEntry(dir.file("kept")));
+    fs::rename(dir.file("swapped"), dir.file("moved"));
+    fs::create_directories(dir.file("swapped"));
+    writeBytes(dir.file("swapped/a.txt"), "other");
+    fs::remove(dir.file("gone.txt"));
+    fs::remove(dir.file("pipe"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+
+    ViewLog view;
+    run::ShredRun run(list, view, settings);
+    run.windowOpened();
+    run.Button2Click();
+
+    ASSERT_EQ(run.failures().size(), 4u);
+    EXPECT_EQ(run.errors(), 4);
+    const auto reason = [&](const char* name) {
+        for (const run::RunFailure& failure : run.failures()) {
+            if (failure.path == dir.file(name))
+                return failure.reason;
+        }
+        return std::string("not listed");
+    };
+    EXPECT_EQ(reason("swapped/a.txt"), "Changed since it was listed");
+    EXPECT_EQ(reason("gone.txt"), "No such file or directory");
+    EXPECT_EQ(reason("pipe"), "Not a regular file");
+    const std::string kept = reason("kept");
+    EXPECT_EQ(kept.rfind("Folder not removed: it still holds 2 hidden items (", 0), 0u) << kept;
+    EXPECT_NE(kept.find(".git"), std::string::npos) << kept;
+    EXPECT_NE(kept.find(".env"), std::string::npos) << kept;
+    EXPECT_EQ(readBytes(dir.file("swapped/a.txt")), "other");
+}
