@@ -2,6 +2,7 @@
 
 #include "controls/theme.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -68,9 +69,58 @@ QSize SegmentedProgressBar::minimumSizeHint() const
     return {2 * kInset + kSegmentWidth, 12};
 }
 
+void SegmentedProgressBar::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        m_empty = QPixmap();
+        m_full = QPixmap();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void SegmentedProgressBar::resizeEvent(QResizeEvent* event)
+{
+    m_empty = QPixmap();
+    m_full = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
 void SegmentedProgressBar::paintEvent(QPaintEvent*)
 {
+    const qreal ratio = devicePixelRatioF();
+    if (m_empty.isNull() || m_empty.devicePixelRatio() != ratio)
+        renderPictures();
     QPainter painter(this);
+    painter.drawPixmap(0, 0, m_empty);
+    const int filled = filledSegments();
+    if (filled <= 0)
+        return;
+    // Up to the end of the last filled block; the gap after it is the trough's.
+    const int width = kInset + filled * (kSegmentWidth + kSegmentGap) - kSegmentGap;
+    const QRect part(0, 0, width, height());
+    painter.drawPixmap(part, m_full, QRectF(0, 0, width * ratio, height() * ratio));
+}
+
+void SegmentedProgressBar::renderPictures()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    for (QPixmap* picture : {&m_empty, &m_full}) {
+        *picture = QPixmap(pixels.expandedTo(QSize(1, 1)));
+        picture->setDevicePixelRatio(ratio);
+        QPainter painter(picture);
+        drawBar(painter, picture == &m_full ? segmentCount() : 0);
+    }
+}
+
+void SegmentedProgressBar::drawBar(QPainter& painter, int filled) const
+{
     const QRect frame = rect();
 
     // The window's own background first: the trough's corners are rounded.
@@ -82,7 +132,6 @@ void SegmentedProgressBar::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    const int filled = filledSegments();
     if (filled <= 0) {
         return;
     }

@@ -1,9 +1,10 @@
 #pragma once
 
 // A progress bar drawn as a row of separate blocks, filled from the left in proportion to
-// value / maximum. The minimum is always 0. Painting is a handful of rectangle fills, so the run
+// value / maximum. The minimum is always 0. Painting copies two cached pictures, so the run
 // window can call repaint() after every progress step of a large file without slowing it.
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace controls {
@@ -37,9 +38,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static int filledFor(int value, int maximum, int count);
+    // The bar drawn empty and drawn full, at the current size, state and palette; a paint is two
+    // copies out of them, so a run of many small files paints the bar in no time.
+    void renderPictures();
+    void drawBar(QPainter& painter, int filled) const;
+
+    QPixmap m_empty;
+    QPixmap m_full;
 
     int m_maximum = 100;
     int m_value = 0;
