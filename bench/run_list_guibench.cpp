@@ -55,6 +55,8 @@ public:
     void setTotalValue(std::int32_t) override {}
     void showState(run::RunState) override {}
     void yield() override {}
+    // Not marked override until the run's plan text has landed in ShredRunView.
+    void showPlan(const std::string&) {}
     bool confirmShredding() override { return true; }
     void refuseRun(const std::string&) override {}
     void closeWindow() override {}
@@ -94,10 +96,19 @@ double runLogicAlone(const fs::path& root, int files)
 }
 
 // The run window over the main window's own list, model and view, as RUN opens it (shown
-// instead of modal, so that the time can be taken). With `withModel` false the run window works
-// on a list without rows, to show what the window itself costs.
-double runThroughWindows(const fs::path& root, int files, bool withModel)
+// instead of modal, so that the time can be taken). Bare: the run window works on a list without
+// rows, to show what the window itself costs. Held: the list holds the rows' removals for the
+// run, as the run does while it locks the list.
+enum class Rows
 {
+    Bare,
+    Shown,
+    Held,
+};
+
+double runThroughWindows(const fs::path& root, int files, Rows rows)
+{
+    const bool withModel = rows != Rows::Bare;
     const auto paths = makeFiles(root, files);
     shell::Frm_MainForm main;
     main.show();
@@ -115,9 +126,13 @@ double runThroughWindows(const fs::path& root, int files, bool withModel)
     const double seconds = bench::secondsOf([&] {
         bool opened = false;
         QObject::connect(&window, &run::Frm_Run::opened, [&] { opened = true; });
+        if (rows == Rows::Held)
+            list.holdRowRemovals(true);
         window.show();
         while (!opened)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (rows == Rows::Held)
+            list.holdRowRemovals(false);
         QCoreApplication::processEvents();
     });
     if (window.shredRun().shreddedFiles() != files || main.listModel().rowCount() != 0)
@@ -197,14 +212,15 @@ int main(int argc, char** argv)
 
     if (!skipRun) {
         const double alone = runLogicAlone(root / "alone", files);
-        const double bare = runThroughWindows(root / "bare", files, false);
-        const double windows = runThroughWindows(root / "windows", files, true);
-        std::printf("run of %d files: logic alone %.2f s; run window without the main list "
-                    "%.2f s; with it %.2f s\n",
-                    files, alone, bare, windows);
-        std::printf("ratios: windows / logic %.2f (goal <= 1.2), main list's share "
-                    "(with / without it) %.2f\n",
-                    windows / alone, windows / bare);
+        const double bare = runThroughWindows(root / "bare", files, Rows::Bare);
+        const double shown = runThroughWindows(root / "shown", files, Rows::Shown);
+        const double held = runThroughWindows(root / "held", files, Rows::Held);
+        std::printf("run of %d files: logic alone %.2f s; run window over a list without rows "
+                    "%.2f s, over the main list %.2f s, with its removals held %.2f s\n",
+                    files, alone, bare, shown, held);
+        std::printf("ratios to the logic alone: %.2f, %.2f, %.2f (goal <= 1.2); the main list's "
+                    "share (over the list / without rows): %.2f, held %.2f\n",
+                    bare / alone, shown / alone, held / alone, shown / bare, held / bare);
         std::fflush(stdout);
     }
 
