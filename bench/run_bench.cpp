@@ -52,6 +52,7 @@ public:
     void setTotalValue(std::int32_t) override {}
     void showState(run::RunState) override {}
     void yield() override {}
+    void showPlan(const std::string&) override {}
     bool confirmShredding() override { return true; }
     void refuseRun(const std::string&) override {}
     void closeWindow() override {}

@@ -74,6 +74,7 @@ Frm_Run::Frm_Run(filelist::FileList& list, QWidget* mainListView, QWidget* paren
     layout->addWidget(m_label2);
     layout->addWidget(m_currentBar);
     layout->addWidget(m_label3);
+    layout->addWidget(m_plan);
     layout->addWidget(m_summary);
     layout->addStretch(1);
     layout->addWidget(m_buttonStrip);
@@ -120,6 +121,11 @@ void Frm_Run::createProgressArea()
     // Long paths are shortened in the middle; the label's width follows the window, not the text.
     m_label3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_label3->installEventFilter(this);
+
+    // Before Start: what the run will do.
+    m_plan = createLabel("PlanLabel", QString());
+    m_plan->setTextFormat(Qt::PlainText);
+    m_plan->setWordWrap(true);
 }
 
 void Frm_Run::createSummary()
@@ -327,6 +333,8 @@ void Frm_Run::setTotalValue(std::int32_t value)
 
 void Frm_Run::showState(RunState state)
 {
+    // The plan is for the user to read before Start only.
+    m_plan->setVisible(state == RunState::Ready);
     switch (state) {
     case RunState::Ready:
         m_button2->setText(QStringLiteral("Start"));
@@ -385,6 +393,12 @@ void Frm_Run::yield()
 {
     QCoreApplication::processEvents();
     m_lastPaintPass.start();
+}
+
+void Frm_Run::showPlan(const std::string& plan)
+{
+    m_plan->setText(controls::fromLocalBytes(plan));
+    setFixedSize(size().expandedTo(sizeHint()));
 }
 
 bool Frm_Run::confirmShredding()

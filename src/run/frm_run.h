@@ -50,6 +50,7 @@ public:
     void setTotalValue(std::int32_t value) override;
     void showState(RunState state) override;
     void yield() override;
+    void showPlan(const std::string& plan) override;
     bool confirmShredding() override;
     void refuseRun(const std::string& reason) override;
     void closeWindow() override;
@@ -97,6 +98,7 @@ private:
     QLabel* m_label12 = nullptr;
     QLabel* m_label14 = nullptr;
     QLabel* m_analyzeNote = nullptr;
+    QLabel* m_plan = nullptr;
     QPlainTextEdit* m_failureList = nullptr;
 
     QString m_statusText;

@@ -1,5 +1,6 @@
 #include "run/shred_run.h"
 
+#include "engine/erase_methods.h"
 #include "engine/file_shredder.h"
 #include "gather/file_collection.h"
 #include "list/file_list.h"
@@ -38,6 +39,7 @@ void ShredRun::windowOpened()
     m_view.setCurrentValue(0);
     m_view.setTotalValue(0);
     m_view.setStatusText(kReadyText);
+    m_view.showPlan(PlanText());
     UpdateScreen();
     // Start pressed by hand during the first yield already began the run.
     if (m_autoStart && m_state == RunState::Ready)
@@ -302,6 +304,38 @@ bool ShredRun::folderPass()
         yieldToWindow();
     }
     return true;
+}
+
+std::string ShredRun::PlanText() const
+{
+    std::int64_t files = 0;
+    std::int64_t folders = 0;
+    double bytes = 0;
+    for (const auto& entry : m_list.Entries()) {
+        if (entry->ListType() == gather::ValueClass::kFolderEntry) {
+            ++folders;
+        } else {
+            ++files;
+            bytes += filelist::SafeFileLength(entry->FileName());
+        }
+    }
+    const auto counted = [](std::int64_t count, const char* one, const char* many) {
+        return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    std::string plan = counted(files, "file", "files");
+    if (folders > 0)
+        plan += ", " + counted(folders, "folder", "folders");
+    plan += ", " + filelist::FormatFileSize(bytes);
+    if (engine::isEraseMethodCode(m_settings.METHOD)) {
+        const engine::EraseMethod& method =
+            engine::kEraseMethods[static_cast<std::size_t>(m_settings.METHOD)];
+        const std::int32_t passes =
+            method.passes == engine::kVariablePasses ? m_settings.RANDOMTIMES : method.passes;
+        plan += ", " + std::string(method.name) + ", " + counted(passes, "pass", "passes");
+    }
+    if (m_settings.ANALYZEMODE)
+        plan += "\nAnalyze mode: nothing will be changed";
+    return plan;
 }
 
 std::string ShredRun::CalculateTime() const

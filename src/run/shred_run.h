@@ -72,6 +72,8 @@ public:
     virtual void showState(RunState state) = 0;
     // Lets pending window events run (button clicks among them).
     virtual void yield() = 0;
+    // What a run would do, shown before Start ("16 files, 328.79 KB, DOD 5220.22-M, 3 passes").
+    virtual void showPlan(const std::string& plan) = 0;
     // The confirmation question; true when the user answered OK.
     virtual bool confirmShredding() = 0;
     // The run cannot start: the reason, for the user to read before the window closes.
@@ -130,6 +132,9 @@ public:
 
     // The loop: the file pass, then the folder pass, then the summary.
     void RunningShredder();
+    // What the run would do with the list as it is now: the number of files (and folders), their
+    // size, the method with its passes; a second line when analyze mode is on.
+    std::string PlanText() const;
     // Time since Start as hours:minutes:seconds ("00" formats).
     std::string CalculateTime() const;
     static std::string CalculateTime(std::int64_t seconds);

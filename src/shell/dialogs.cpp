@@ -65,6 +65,12 @@ DialogSeam::Answer QtDialogs::showMessage(QWidget* parent, const QString& text, 
                                           Buttons buttons)
 {
     QMessageBox box(toQtIcon(icon), controls::programTitle(), text, toQtButtons(buttons), parent);
+    // A question defaults to the answer that changes nothing, whatever the style prefers: two
+    // presses of Enter must not destroy anything.
+    if (buttons == Buttons::OkCancel || buttons == Buttons::YesNoCancel)
+        box.setDefaultButton(QMessageBox::Cancel);
+    else if (buttons == Buttons::YesNo)
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Answer::Ok;

@@ -40,7 +40,8 @@ public:
     virtual ~DialogSeam() = default;
 
     // A modal message box titled with the program's title; returns the button pressed. Closing
-    // the box by its frame gives Cancel (or No where there is no Cancel).
+    // the box by its frame gives Cancel (or No where there is no Cancel), and so does Enter: the
+    // default button is Cancel, or No where there is no Cancel.
     virtual Answer showMessage(QWidget* parent, const QString& text, Icon icon,
                                Buttons buttons) = 0;
 

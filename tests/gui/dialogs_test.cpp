@@ -1,6 +1,10 @@
 #include "shell/dialogs.h"
 #include "support/scripted_dialogs.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using shell::DialogSeam;
@@ -53,3 +57,28 @@ TEST(ScriptedDialogs, NestedSeamsRestoreTheOuterOne)
 }
 
 } // namespace
+
+// The program's own message boxes: a question's default button is the one that changes nothing,
+// so Enter pressed twice never confirms a shred.
+TEST(QtDialogs, EnterAnswersAQuestionWithTheHarmlessButton)
+{
+    struct Row
+    {
+        shell::DialogSeam::Buttons buttons;
+        shell::DialogSeam::Answer expected;
+    };
+    for (const Row& row :
+         {Row{shell::DialogSeam::Buttons::OkCancel, shell::DialogSeam::Answer::Cancel},
+          Row{shell::DialogSeam::Buttons::YesNo, shell::DialogSeam::Answer::No},
+          Row{shell::DialogSeam::Buttons::YesNoCancel, shell::DialogSeam::Answer::Cancel}}) {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        shell::QtDialogs dialogs;
+        EXPECT_EQ(dialogs.showMessage(nullptr, QStringLiteral("Sure?"),
+                                      shell::DialogSeam::Icon::Critical, row.buttons),
+                  row.expected);
+    }
+}

@@ -47,6 +47,7 @@ public:
         if (onYield)
             onYield();
     }
+    void showPlan(const std::string& text) override { plan = text; }
     bool confirmShredding() override
     {
         ++questions;
@@ -65,6 +66,7 @@ public:
     std::function<void(std::int32_t)> onCurrentValue;
     std::vector<std::string> statusTexts;
     std::vector<std::string> refusals;
+    std::string plan;
     std::vector<std::int32_t> currentValues;
     std::vector<run::RunState> states;
     std::vector<bool> locks;

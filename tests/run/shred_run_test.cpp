@@ -448,3 +448,22 @@ TEST_F(ShredRunTest, AClickDuringAnOverwriteIsHeldUntilTheFileEnds)
         platform::removeFile(b);
     }
 }
+
+// Before Start the window says what the run will do.
+TEST_F(ShredRunTest, PlanSaysWhatTheRunWillDo)
+{
+    file("a.txt", std::string(10, 'a'));
+    file("b.txt", std::string(20, 'b'));
+    folder("sub");
+    ShredRun dod(m_list, m_view, ShredSettings{});
+    dod.windowOpened();
+    EXPECT_EQ(m_view.plan, "2 files, 1 folder, 30 Bytes, DOD 5220.22-M, 3 passes");
+    m_list.RemoveListItems(true);
+
+    file("c.txt", std::string(5, 'c'));
+    ViewLog view;
+    ShredRun custom(m_list, view,
+                    ShredSettings{.METHOD = 4, .ANALYZEMODE = true, .RANDOMTIMES = 1});
+    custom.windowOpened();
+    EXPECT_EQ(view.plan, "1 file, 5 Bytes, Custom, 1 pass\nAnalyze mode: nothing will be changed");
+}
