@@ -113,6 +113,13 @@ void ShredClass::raiseMax()
         m_events->ProgressBarMax(max);
 }
 
+void ShredClass::raisePass(std::uint64_t index, std::uint64_t count)
+{
+    if (m_events)
+        m_events->PassStarted(static_cast<std::int32_t>(index + 1),
+                              static_cast<std::int32_t>(count));
+}
+
 void ShredClass::raiseValue(std::int32_t value)
 {
     if (m_events)
@@ -120,10 +127,10 @@ void ShredClass::raiseValue(std::int32_t value)
 }
 
 // Contract: raises ProgressBarMax(100) and ProgressBarValue(0), opens FileName (a regular file,
-// not through a link) unless a target was set, writes the passes in real mode, flushing after each, and walks them
-// without writing in analyze mode. On success IsSuccessFull is true and ProgressFinished is
-// raised; any failure sets IsSuccessFull false and raises nothing more. No pass at all (custom
-// method with RandomTimes <= 0) walks the positions once without writing.
+// not through a link) unless a target was set, writes the passes in real mode, flushing after each,
+// and walks them without writing in analyze mode. On success IsSuccessFull is true and
+// ProgressFinished is raised; any failure sets IsSuccessFull false and raises nothing more. No pass
+// at all (custom method with RandomTimes <= 0) walks the positions once without writing.
 void ShredClass::overwrite(const std::vector<Pass>& passes)
 {
     m_isSuccessFull = false;
@@ -143,13 +150,16 @@ void ShredClass::overwrite(const std::vector<Pass>& passes)
     std::uint64_t done = 0;
 
     if (!m_realMode || passes.empty()) {
-        for (std::uint64_t k = 0; k < passCount; ++k)
+        for (std::uint64_t k = 0; k < passCount; ++k) {
+            raisePass(k, passCount);
             walkWithoutWriting(length, meter, done);
+        }
     } else if (length > 0) {
         m_buffer.resize(static_cast<std::size_t>(
             std::min<std::uint64_t>(bytes, kBlockSize + kGutmanCounterCycle)));
-        for (const Pass& pass : passes) {
-            if (!writePass(*file, pass, meter, done))
+        for (std::size_t k = 0; k < passes.size(); ++k) {
+            raisePass(k, passes.size());
+            if (!writePass(*file, passes[k], meter, done))
                 return;
         }
     }

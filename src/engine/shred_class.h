@@ -28,6 +28,13 @@ public:
     virtual void ProgressBarValue(std::int32_t& Value) = 0;
     // Raised only after a routine completed.
     virtual void ProgressFinished(std::string& FileName) = 0;
+    // A pass over the file begins: pass counts from 1 to passes. For a long file the only sign of
+    // where the overwrite stands besides the percentage.
+    virtual void PassStarted(std::int32_t pass, std::int32_t passes)
+    {
+        static_cast<void>(pass);
+        static_cast<void>(passes);
+    }
 };
 
 class ShredClass
@@ -93,6 +100,7 @@ private:
 
     void raiseMax();
     void raiseValue(std::int32_t value);
+    void raisePass(std::uint64_t index, std::uint64_t count);
 
     ShredClassEvents* m_events;
     std::string m_fileName;

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPlainTextEdit>
@@ -68,12 +69,21 @@ Frm_Run::Frm_Run(filelist::FileList& list, QWidget* mainListView, QWidget* paren
     createSummary();
     createButtons();
 
-    layout->addWidget(m_label1);
+    // Each heading with what the run tells about it at the right: the time left, the pass.
+    const auto headingRow = [this](QLabel* heading, QLabel* detail) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(heading);
+        row->addStretch(1);
+        row->addWidget(detail);
+        return row;
+    };
+    layout->addLayout(headingRow(m_label1, m_timeLeft));
     layout->addWidget(m_totalBar);
     layout->addSpacing(10);
-    layout->addWidget(m_label2);
+    layout->addLayout(headingRow(m_label2, m_pass));
     layout->addWidget(m_currentBar);
     layout->addWidget(m_label3);
+    layout->addWidget(m_notice);
     layout->addWidget(m_plan);
     layout->addWidget(m_summary);
     layout->addStretch(1);
@@ -121,6 +131,13 @@ void Frm_Run::createProgressArea()
     // Long paths are shortened in the middle; the label's width follows the window, not the text.
     m_label3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_label3->installEventFilter(this);
+
+    m_timeLeft = createLabel("TimeLeftLabel", QString());
+    m_pass = createLabel("PassLabel", QString());
+    m_notice = createLabel("NoticeLabel", QString());
+    for (QLabel* detail : {m_timeLeft, m_pass, m_notice})
+        detail->setTextFormat(Qt::PlainText);
+    scaleFont(m_notice, 1.0, true);
 
     // Before Start: what the run will do.
     m_plan = createLabel("PlanLabel", QString());
@@ -313,10 +330,10 @@ void Frm_Run::setCurrentValue(std::int32_t value)
     m_currentBar->setValue(value);
     if (m_currentBar->filledSegments() != before)
         m_currentBar->repaint();
-    // The rest of the window (an uncovered part, the status text) gets painted now and then, but
-    // no input is handled: Pause and Cancel act between files.
+    // The rest of the window gets painted now and then, and clicks are taken: the run holds
+    // them (Pause and Cancel act between files) and says so at once.
     if (!m_lastPaintPass.isValid() || m_lastPaintPass.elapsed() >= kPaintPassIntervalMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
         m_lastPaintPass.start();
     }
 }
@@ -367,6 +384,8 @@ void Frm_Run::showState(RunState state)
 
 void Frm_Run::ShowFinishScreen()
 {
+    for (QLabel* detail : {m_timeLeft, m_pass, m_notice})
+        detail->hide();
     m_totalBar->hide();
     m_label2->hide();
     m_label3->hide();
@@ -393,6 +412,22 @@ void Frm_Run::yield()
 {
     QCoreApplication::processEvents();
     m_lastPaintPass.start();
+}
+
+void Frm_Run::showPass(std::int32_t pass, std::int32_t passes)
+{
+    m_pass->setText(passes > 0 ? QStringLiteral("pass %1 of %2").arg(pass).arg(passes) : QString());
+}
+
+void Frm_Run::showTimeLeft(const std::string& text)
+{
+    m_timeLeft->setText(controls::fromLocalBytes(text));
+}
+
+void Frm_Run::showNotice(const std::string& text)
+{
+    m_notice->setText(controls::fromLocalBytes(text));
+    m_notice->repaint();
 }
 
 void Frm_Run::showPlan(const std::string& plan)

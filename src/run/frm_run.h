@@ -51,6 +51,9 @@ public:
     void showState(RunState state) override;
     void yield() override;
     void showPlan(const std::string& plan) override;
+    void showPass(std::int32_t pass, std::int32_t passes) override;
+    void showTimeLeft(const std::string& text) override;
+    void showNotice(const std::string& text) override;
     bool confirmShredding() override;
     void refuseRun(const std::string& reason) override;
     void closeWindow() override;
@@ -99,6 +102,9 @@ private:
     QLabel* m_label14 = nullptr;
     QLabel* m_analyzeNote = nullptr;
     QLabel* m_plan = nullptr;
+    QLabel* m_timeLeft = nullptr;
+    QLabel* m_pass = nullptr;
+    QLabel* m_notice = nullptr;
     QPlainTextEdit* m_failureList = nullptr;
 
     QString m_statusText;

@@ -7,6 +7,7 @@
 #include "platform/file_ops.h"
 #include "settings/shred_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -19,6 +20,21 @@ constexpr std::int32_t kPercentMax = 100;
 constexpr std::int32_t kFileStartValue = 1;
 constexpr const char* kReadyText = "Ready to start shredding.";
 constexpr const char* kAnalyzingPackageText = "Analyzing package";
+constexpr const char* kPausingText = "Pausing after this file\u2026";
+constexpr const char* kStoppingText = "Stopping after this file\u2026";
+constexpr const char* kPausedText = "Paused";
+// The estimate of the time left changes at most this often.
+constexpr auto kEstimateInterval = std::chrono::seconds(1);
+
+// Passes the method writes over each file.
+std::int32_t passesOf(const ShredSettings& settings)
+{
+    if (!engine::isEraseMethodCode(settings.METHOD))
+        return 0;
+    const engine::EraseMethod& method =
+        engine::kEraseMethods[static_cast<std::size_t>(settings.METHOD)];
+    return method.passes == engine::kVariablePasses ? settings.RANDOMTIMES : method.passes;
+}
 
 } // namespace
 
@@ -48,8 +64,13 @@ void ShredRun::windowOpened()
 
 void ShredRun::UpdateScreen()
 {
-    if (m_state != RunState::Declined)
+    if (m_state != RunState::Declined) {
         m_view.showState(m_state);
+        m_view.showNotice(m_state == RunState::Paused ? kPausedText : "");
+        // An estimate holds only while the run goes on.
+        if (m_state != RunState::Running)
+            m_view.showTimeLeft("");
+    }
     yieldToWindow();
 }
 
@@ -76,6 +97,8 @@ bool ShredRun::holdDuringOverwrite(bool& held)
     if (!m_insideOverwrite)
         return false;
     held = true;
+    // Acknowledged at once, acted on between files.
+    m_view.showNotice(m_heldClose ? kStoppingText : kPausingText);
     return true;
 }
 
@@ -149,8 +172,14 @@ void ShredRun::start()
     }
     // What the user sees listed now is what the confirmation covers.
     m_confirmed.clear();
-    for (const auto& entry : m_list.Entries())
+    m_workTotal = 0;
+    m_workDone = 0;
+    const double passes = passesOf(m_settings);
+    for (const auto& entry : m_list.Entries()) {
         m_confirmed.insert(entry);
+        if (entry->ListType() == gather::ValueClass::kFileEntry)
+            m_workTotal += filelist::SafeFileLength(entry->FileName()) * passes;
+    }
     m_state = RunState::Running;
     if (m_settings.SHREDCONFIRM && !m_view.confirmShredding())
         m_state = RunState::Declined;
@@ -224,6 +253,7 @@ void ShredRun::RunningShredder()
         return;
     }
     m_state = RunState::Finished;
+    m_view.showTimeLeft("");
     UpdateScreen();
     m_list.RecountFileList();
     m_view.lockList(false);
@@ -262,10 +292,14 @@ ShredRun::PassEnd ShredRun::filePass()
         // The shredder may rename the file; the entry keeps the path it was listed under.
         std::string path = fileName;
         std::string failure;
+        m_currentWork = size * passesOf(m_settings);
         m_insideOverwrite = true;
         const bool shredded =
             engine::ShredListedFile(path, entry->ListedIdentity(), m_settings, this, &failure);
         m_insideOverwrite = false;
+        m_workDone += m_currentWork;
+        m_currentWork = 0;
+        updateEstimate(0);
         if (shredded) {
             m_totalSize += size;
             ListViewAction(fileName);
@@ -394,6 +428,46 @@ void ShredRun::ProgressBarMax(std::int32_t& Max)
 void ShredRun::ProgressBarValue(std::int32_t& Value)
 {
     m_view.setCurrentValue(Value);
+    updateEstimate(Value);
+}
+
+void ShredRun::PassStarted(std::int32_t pass, std::int32_t passes)
+{
+    m_view.showPass(pass, passes);
+}
+
+// By the work still to do at the speed so far: work is bytes × passes, so that a Gutman file
+// weighs 35 times its size.
+void ShredRun::updateEstimate(std::int32_t currentPercent)
+{
+    const Clock::time_point now = Clock::now();
+    if (now - m_lastEstimate < kEstimateInterval || now - m_startTime < kEstimateInterval)
+        return;
+    const double done = m_workDone + m_currentWork * currentPercent / kPercentMax;
+    if (done <= 0 || m_workTotal <= done)
+        return;
+    m_lastEstimate = now;
+    const double elapsed = std::chrono::duration<double>(now - m_startTime).count();
+    m_view.showTimeLeft(
+        TimeLeftText(static_cast<std::int64_t>((m_workTotal - done) * elapsed / done + 0.5)));
+}
+
+std::string ShredRun::TimeLeftText(std::int64_t seconds)
+{
+    if (seconds < 60) {
+        const std::int64_t shown = std::max<std::int64_t>(seconds, 1);
+        return "About " + std::to_string(shown) + (shown == 1 ? " second" : " seconds") + " left";
+    }
+    const std::int64_t minutes = (seconds + 59) / 60;
+    if (minutes < 60)
+        return "About " + std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes") +
+               " left";
+    const std::int64_t hours = minutes / 60;
+    const std::int64_t rest = minutes % 60;
+    std::string text = "About " + std::to_string(hours) + (hours == 1 ? " hour" : " hours");
+    if (rest > 0)
+        text += " " + std::to_string(rest) + (rest == 1 ? " minute" : " minutes");
+    return text + " left";
 }
 
 void ShredRun::ProgressFinished(std::string& FileName)

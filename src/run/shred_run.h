@@ -80,6 +80,16 @@ public:
     virtual void refuseRun(const std::string& reason) = 0;
     // Closes the window; the run does nothing more afterwards.
     virtual void closeWindow() = 0;
+    // Where the overwrite of the current file stands ("pass 12 of 35"); 0 passes clears it.
+    virtual void showPass(std::int32_t pass, std::int32_t passes)
+    {
+        static_cast<void>(pass);
+        static_cast<void>(passes);
+    }
+    // The estimate of the time the run still needs ("About 3 minutes left"), or "".
+    virtual void showTimeLeft(const std::string& text) { static_cast<void>(text); }
+    // What the run does with a click it took ("Pausing after this file…", "Paused"), or "".
+    virtual void showNotice(const std::string& text) { static_cast<void>(text); }
     // Suspends (true) or resumes (false) repainting of the main window's list.
     virtual void lockList(bool locked) { static_cast<void>(locked); }
 };
@@ -163,6 +173,10 @@ public:
     void ProgressBarMax(std::int32_t& Max) override;
     void ProgressBarValue(std::int32_t& Value) override;
     void ProgressFinished(std::string& FileName) override;
+    void PassStarted(std::int32_t pass, std::int32_t passes) override;
+
+    // "About 40 seconds left", "About 3 minutes left", "About 2 hours 5 minutes left".
+    static std::string TimeLeftText(std::int64_t seconds);
 
 private:
     void UpdateScreen();
@@ -184,6 +198,7 @@ private:
     void finishClose();
     bool stopRequested() const;
     bool confirmed(const std::shared_ptr<gather::ValueClass>& entry) const;
+    void updateEstimate(std::int32_t currentPercent);
     void confirmPackageFiles(const std::string& packagePath);
 
     filelist::FileList& m_list;
@@ -206,6 +221,12 @@ private:
     std::int32_t m_deletedFolders = 0;
     std::int32_t m_errors = 0;
     std::vector<RunFailure> m_failures;
+    // The time-left estimate: bytes × passes of the confirmed files, what the files done so far
+    // took of it, the current file's share, and when the estimate was shown last.
+    double m_workTotal = 0;
+    double m_workDone = 0;
+    double m_currentWork = 0;
+    Clock::time_point m_lastEstimate{};
     Clock::time_point m_startTime{};
     // The entries the user confirmed at Start. Held, not only pointed at, so that an entry added
     // later can never take the address of one the run removed.

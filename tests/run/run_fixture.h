@@ -48,6 +48,11 @@ public:
             onYield();
     }
     void showPlan(const std::string& text) override { plan = text; }
+    void showPass(std::int32_t pass, std::int32_t count) override
+    {
+        passes.push_back(std::to_string(pass) + "/" + std::to_string(count));
+    }
+    void showNotice(const std::string& text) override { notices.push_back(text); }
     bool confirmShredding() override
     {
         ++questions;
@@ -67,6 +72,8 @@ public:
     std::vector<std::string> statusTexts;
     std::vector<std::string> refusals;
     std::string plan;
+    std::vector<std::string> passes;
+    std::vector<std::string> notices;
     std::vector<std::int32_t> currentValues;
     std::vector<run::RunState> states;
     std::vector<bool> locks;

@@ -435,6 +435,10 @@ TEST_F(ShredRunTest, AClickDuringAnOverwriteIsHeldUntilTheFileEnds)
                 run.Button2Click();
             EXPECT_EQ(run.state(), RunState::Running) << close;
             EXPECT_EQ(view.closed, 0) << close;
+            // Acknowledged at once.
+            ASSERT_FALSE(view.notices.empty());
+            EXPECT_EQ(view.notices.back(),
+                      close ? "Stopping after this file\u2026" : "Pausing after this file\u2026");
         };
         run.windowOpened();
         run.Button2Click();
@@ -443,6 +447,9 @@ TEST_F(ShredRunTest, AClickDuringAnOverwriteIsHeldUntilTheFileEnds)
         EXPECT_FALSE(platform::pathExists(a)) << close;
         EXPECT_EQ(readBytes(b), "0123456789") << close;
         EXPECT_EQ(run.state(), close ? RunState::Running : RunState::Paused) << close;
+        if (!close) {
+            EXPECT_EQ(view.notices.back(), "Paused");
+        }
         EXPECT_EQ(view.closed, close ? 1 : 0) << close;
         m_list.RemoveListItems(true);
         platform::removeFile(b);
@@ -466,4 +473,25 @@ TEST_F(ShredRunTest, PlanSaysWhatTheRunWillDo)
                     ShredSettings{.METHOD = 4, .ANALYZEMODE = true, .RANDOMTIMES = 1});
     custom.windowOpened();
     EXPECT_EQ(view.plan, "1 file, 5 Bytes, Custom, 1 pass\nAnalyze mode: nothing will be changed");
+}
+
+TEST_F(ShredRunTest, EveryPassOfAFileIsAnnounced)
+{
+    file("a.txt", "abc");
+    ShredRun run(m_list, m_view, ShredSettings{.SHREDCONFIRM = false});
+    run.windowOpened();
+    run.Button2Click();
+    EXPECT_EQ(m_view.passes, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
+}
+
+TEST(ShredRunTimeLeft, RoundsUpToTheUnitThatFits)
+{
+    const std::pair<std::int64_t, const char*> rows[] = {
+        {0, "About 1 second left"},           {40, "About 40 seconds left"},
+        {60, "About 1 minute left"},          {61, "About 2 minutes left"},
+        {3599, "About 1 hour left"},          {3600, "About 1 hour left"},
+        {3660, "About 1 hour 1 minute left"}, {7500, "About 2 hours 5 minutes left"},
+    };
+    for (const auto& [seconds, text] : rows)
+        EXPECT_EQ(ShredRun::TimeLeftText(seconds), text) << seconds;
 }
