@@ -205,10 +205,10 @@ void Frm_MainForm::createToolbar()
     // The package button OPEN and its separator SPLIT1 go in front of SIMPLE.
     addToolbarButton("SIMPLE", tr("Add a single file"));
     addToolbarButton("MULTIPLE", tr("Add all files in a folder"));
-    addToolbarButton("REMOVE", tr("Remove selected files"));
-    addToolbarButton("REMOVEALL", tr("Remove all files in list"));
+    m_removeAction = addToolbarButton("REMOVE", tr("Remove selected files"));
+    m_removeAllAction = addToolbarButton("REMOVEALL", tr("Remove all files in list"));
     m_toolbar->addSeparator()->setObjectName(QStringLiteral("SPLIT12"));
-    addToolbarButton("RUN", tr("Run Shredding"));
+    m_runAction = addToolbarButton("RUN", tr("Run Shredding"));
     // The separator SPLIT13 and the options button OPTIONS go after RUN, in front of the spring.
 
     createLogo();
@@ -414,10 +414,8 @@ void Frm_MainForm::UpdateFileInfo()
 void Frm_MainForm::UpdateToolbarState()
 {
     const bool enabled = m_list.ItemCount() > 0;
-    for (const char* key : {"REMOVE", "REMOVEALL", "RUN"}) {
-        if (QAction* button = toolbarButton(QString::fromLatin1(key)))
-            button->setEnabled(enabled);
-    }
+    for (QAction* action : {m_removeAction, m_removeAllAction, m_runAction})
+        action->setEnabled(enabled);
     m_analyzePanel->setVisible(CurrentSettings.ANALYZEMODE);
 }
 

@@ -112,6 +112,10 @@ private:
 
     QTableView* m_listView = nullptr;
     QToolBar* m_toolbar = nullptr;
+    // The buttons whose state follows the list; Toolbar1_ButtonClick stays the entry by key.
+    QAction* m_removeAction = nullptr;
+    QAction* m_removeAllAction = nullptr;
+    QAction* m_runAction = nullptr;
     QLabel* m_logo = nullptr;
     QLabel* m_descPanel = nullptr;
     QLabel* m_analyzePanel = nullptr;
