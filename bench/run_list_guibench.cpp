@@ -55,8 +55,7 @@ public:
     void setTotalValue(std::int32_t) override {}
     void showState(run::RunState) override {}
     void yield() override {}
-    // Not marked override until the run's plan text has landed in ShredRunView.
-    void showPlan(const std::string&) {}
+    void showPlan(const std::string&) override {}
     bool confirmShredding() override { return true; }
     void refuseRun(const std::string&) override {}
     void closeWindow() override {}
