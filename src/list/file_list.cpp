@@ -237,14 +237,22 @@ void FileList::RemoveListItems(bool All, const std::vector<std::string>& Selecte
     // The rows go first, adjacent ones together; then the entries, last first.
     if (m_rows != nullptr)
         m_rows->removeRowsByKeys(SelectedKeys);
+    // When every entry goes, nothing is left to count: no file needs reading.
+    std::int32_t listed = 0;
+    for (const std::string& key : SelectedKeys)
+        listed += m_entries.Contains(key) ? 1 : 0;
+    const bool everyEntry = listed == m_entries.Count();
     for (auto key = SelectedKeys.rbegin(); key != SelectedKeys.rend(); ++key) {
         // After an analyze run a row can outlive its entry; the totals no longer count it then.
         if (!m_entries.Contains(*key))
             continue;
         m_entries.Remove(*key);
         --m_itemCount;
-        takeFromTotal(SafeFileLength(*key));
+        if (!everyEntry)
+            takeFromTotal(SafeFileLength(*key));
     }
+    if (everyEntry)
+        m_totalSize = 0;
 }
 
 void FileList::Clear()

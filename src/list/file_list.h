@@ -95,7 +95,7 @@ public:
     // All: every row and entry goes and the totals become 0. Otherwise the rows of SelectedKeys
     // (in row order) go, with their entries; each entry removed takes one from the count and its
     // file's present length from the total (nothing for a row whose entry had already left,
-    // nothing for a file deleted meanwhile).
+    // nothing for a file deleted meanwhile). When no entry is left, the total is 0.
     void RemoveListItems(bool All, const std::vector<std::string>& SelectedKeys = {});
     // Every row and entry.
     void Clear();

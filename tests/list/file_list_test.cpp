@@ -281,6 +281,15 @@ TEST_F(FileListTest, RemovingSelectedRowsTakesTheirPresentLengths)
     EXPECT_EQ(list.Entries().Count(), 2);
     EXPECT_EQ(rows.busyChanges, (std::vector<bool>{true, false}));
 
+    // d shrank since it was added; once no entry is left, nothing is left to count.
+    writeBytes(d, std::string(5, 'x'));
+    rows.selected = {a, d};
+    list.RemoveListItems(false, rows.selectedKeys());
+    EXPECT_EQ(list.ItemCount(), 0);
+    EXPECT_EQ(list.TotalSize(), 0.0);
+    for (const auto& path : {a, d})
+        ASSERT_TRUE(list.AddFileToList(path));
+
     list.RemoveListItems(true);
     EXPECT_TRUE(rows.rows.empty());
     EXPECT_EQ(list.ItemCount(), 0);
