@@ -241,18 +241,20 @@ void FileList::RemoveListItems(bool All, const std::vector<std::string>& Selecte
     std::int32_t listed = 0;
     for (const std::string& key : SelectedKeys)
         listed += m_entries.Contains(key) ? 1 : 0;
-    const bool everyEntry = listed == m_entries.Count();
+    if (listed == m_entries.Count()) {
+        m_entries.Clear();
+        m_itemCount = 0;
+        m_totalSize = 0;
+        return;
+    }
     for (auto key = SelectedKeys.rbegin(); key != SelectedKeys.rend(); ++key) {
         // After an analyze run a row can outlive its entry; the totals no longer count it then.
         if (!m_entries.Contains(*key))
             continue;
         m_entries.Remove(*key);
         --m_itemCount;
-        if (!everyEntry)
-            takeFromTotal(SafeFileLength(*key));
+        takeFromTotal(SafeFileLength(*key));
     }
-    if (everyEntry)
-        m_totalSize = 0;
 }
 
 void FileList::Clear()
@@ -278,12 +280,6 @@ void FileList::holdRowRemovals(bool held)
 {
     if (m_rows != nullptr)
         m_rows->holdRemovals(held);
-}
-
-void FileList::RemoveListItem(const std::string& Key)
-{
-    if (m_rows != nullptr)
-        m_rows->removeRowByKey(Key);
 }
 
 void FileList::takeFromTotal(double size)

@@ -65,9 +65,7 @@ public:
 
     void setRows(FileListRows* rows) { m_rows = rows; }
 
-    // The entries; the run window works on this very object.
-    // TODO(run): const once the run removes through Remove and RemoveEntry only.
-    gather::FileCollection& Entries() { return m_entries; }
+    // The entries, to read; every change goes through the list.
     const gather::FileCollection& Entries() const { return m_entries; }
 
     std::int32_t ItemCount() const { return m_itemCount; }
@@ -109,9 +107,6 @@ public:
     // total and entries change at once. For a run, which removes many rows with the list locked.
     void holdRowRemovals(bool held);
 
-    // Removes the row with this key (not its entry); a missing row is ignored.
-    // TODO(run): replaced by Remove; entries removed past the list leave its count stale.
-    void RemoveListItem(const std::string& Key);
 
 private:
     void takeFromTotal(double size);

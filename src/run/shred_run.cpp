@@ -211,10 +211,10 @@ bool ShredRun::confirmed(const std::shared_ptr<gather::ValueClass>& entry) const
 // elsewhere meanwhile are not.
 void ShredRun::confirmPackageFiles(const std::string& packagePath)
 {
-    gather::FileCollection& entries = m_list.Entries();
+    const gather::FileCollection& entries = m_list.Entries();
     std::unordered_set<std::shared_ptr<gather::ValueClass>> before(entries.begin(), entries.end());
     if (m_packageExpander)
-        m_packageExpander->expandPackage(packagePath, entries);
+        m_packageExpander->expandPackage(packagePath, m_list);
     for (const auto& entry : entries) {
         if (!before.contains(entry))
             m_confirmed.insert(entry);
@@ -239,6 +239,8 @@ void ShredRun::RunningShredder()
         return;
     m_loopRunning = true;
     m_view.lockList(true);
+    // Rows the run removes go together when the loop leaves, not one by one.
+    m_list.holdRowRemovals(true);
 
     PassEnd end = PassEnd::Restart;
     while (end == PassEnd::Restart)
@@ -246,6 +248,7 @@ void ShredRun::RunningShredder()
     const bool completed = end == PassEnd::Completed && folderPass();
 
     m_loopRunning = false;
+    m_list.holdRowRemovals(false);
     if (!completed) {
         m_view.lockList(false);
         if (stopRequested())
@@ -266,7 +269,7 @@ ShredRun::PassEnd ShredRun::filePass()
     // Entries that failed stay listed and are tried again after a pause: counted anew.
     m_errors = 0;
     m_failures.clear();
-    gather::FileCollection& entries = m_list.Entries();
+    const gather::FileCollection& entries = m_list.Entries();
     for (const auto& entry : entries) {
         if (entry->ListType() != gather::ValueClass::kFileEntry || !confirmed(entry))
             continue;
@@ -282,8 +285,6 @@ ShredRun::PassEnd ShredRun::filePass()
         if (entry->IsPackage()) {
             m_view.setStatusText(kAnalyzingPackageText);
             confirmPackageFiles(fileName);
-            if (entries.Contains(fileName))
-                entries.Remove(fileName);
             RemoveFromList(fileName);
             RecalculateMax();
             return PassEnd::Restart;
@@ -401,16 +402,16 @@ void ShredRun::ListViewAction(const std::string& Path)
     const bool leaves = settings.REMOVEFILES || settings.ERASEFILE;
     if (!leaves)
         return;
-    if (m_list.Entries().Contains(Path))
-        m_list.Entries().Remove(Path);
     // In analyze mode the entry leaves the run but its row stays for the user to see.
-    if (!settings.ANALYZEMODE)
+    if (settings.ANALYZEMODE)
+        m_list.RemoveEntry(Path);
+    else
         RemoveFromList(Path);
 }
 
 void ShredRun::RemoveFromList(const std::string& Path)
 {
-    m_list.RemoveListItem(Path);
+    m_list.Remove(Path);
 }
 
 bool ShredRun::RemoveFolder(const std::string& Path)

@@ -94,12 +94,12 @@ public:
     virtual void lockList(bool locked) { static_cast<void>(locked); }
 };
 
-// The branch of the file pass for package entries: appends the package's files to the entries.
+// The branch of the file pass for package entries: adds the package's files to the list.
 class PackageExpander
 {
 public:
     virtual ~PackageExpander() = default;
-    virtual void expandPackage(const std::string& packagePath, gather::FileCollection& entries) = 0;
+    virtual void expandPackage(const std::string& packagePath, filelist::FileList& list) = 0;
 };
 
 // An entry the run could not deal with, and why, in plain words.

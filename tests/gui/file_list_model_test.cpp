@@ -198,9 +198,9 @@ TEST_F(FileListModelTest, RemovesTheSelectedRowsAndTheirEntries)
     EXPECT_EQ(list.TotalSize(), 20.0);
     EXPECT_EQ(list.Entries().Count(), 2);
 
-    // One row by key, as the run does: a missing key is ignored.
-    list.RemoveListItem(paths[0]);
-    list.RemoveListItem(paths[0]);
+    // One entry by key, as the run does: a missing key is ignored.
+    EXPECT_TRUE(list.Remove(paths[0]));
+    EXPECT_FALSE(list.Remove(paths[0]));
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.keyAt(0), paths[2]);
 
@@ -269,8 +269,8 @@ TEST_F(FileListModelTest, ABulkInsertReachesTheViewsInOnePiece)
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(inserted.count(), 0);
     // A waiting row can go before the views ever see it; published rows go as usual.
-    list.RemoveListItem(paths[1]);
-    list.RemoveListItem(first);
+    list.Remove(paths[1]);
+    list.Remove(first);
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.rowOfKey(paths[2]), 1);

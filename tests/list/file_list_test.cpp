@@ -299,7 +299,7 @@ TEST_F(FileListTest, RemovingSelectedRowsTakesTheirPresentLengths)
     EXPECT_TRUE(list.AddFileToList(a));
 }
 
-TEST_F(FileListTest, RecountFollowsTheEntriesTheRunLeft)
+TEST_F(FileListTest, RecountFollowsFilesThatChangedOnDisk)
 {
     const std::string a = file("a", 10);
     const std::string b = file("b", 20);
@@ -310,9 +310,8 @@ TEST_F(FileListTest, RecountFollowsTheEntriesTheRunLeft)
     list.AddFolderEntry(folder);
 
     // The run removes the entries (and rows) it has dealt with, then has the list recount.
-    list.Entries().Remove(a);
-    list.RemoveListItem(a);
-    list.RemoveListItem(dir.file("no such row"));
+    EXPECT_TRUE(list.Remove(a));
+    EXPECT_FALSE(list.Remove(dir.file("no such row")));
     writeBytes(b, std::string(30, 'x'));
     list.RecountFileList();
     EXPECT_EQ(list.ItemCount(), 2);
@@ -363,8 +362,7 @@ TEST_F(FileListTest, ARowWhoseEntryAlreadyLeftChangesNoTotals)
     const std::string b = file("b", 20);
     list.AddFileToList(a);
     list.AddFileToList(b);
-    list.Entries().Remove(a);
-    list.RecountFileList();
+    EXPECT_TRUE(list.RemoveEntry(a));
     ASSERT_EQ(list.ItemCount(), 1);
 
     rows.selected = {a};
