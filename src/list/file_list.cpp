@@ -4,6 +4,7 @@
 
 #include "platform/file_ops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -238,10 +239,15 @@ void FileList::RemoveListItems(bool All, const std::vector<std::string>& Selecte
     if (m_rows != nullptr)
         m_rows->removeRowsByKeys(SelectedKeys);
     // When every entry goes, nothing is left to count: no file needs reading.
-    std::int32_t listed = 0;
-    for (const std::string& key : SelectedKeys)
-        listed += m_entries.Contains(key) ? 1 : 0;
-    if (listed == m_entries.Count()) {
+    std::vector<const gather::ValueClass*> listed;
+    listed.reserve(SelectedKeys.size());
+    for (const std::string& key : SelectedKeys) {
+        if (m_entries.Contains(key))
+            listed.push_back(m_entries.Item(key).get());
+    }
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    if (static_cast<std::int32_t>(listed.size()) == m_entries.Count()) {
         m_entries.Clear();
         m_itemCount = 0;
         m_totalSize = 0;

@@ -250,6 +250,18 @@ void FileListModel::removeRowsBySerial(std::vector<std::uint64_t> serials)
         return;
     std::sort(serials.begin(), serials.end());
     serials.erase(std::unique(serials.begin(), serials.end()), serials.end());
+    if (serials.size() == m_rows.size()) {
+        // Every row goes (a selection of them all): one range, no row looked up.
+        if (m_published > 0)
+            beginRemoveRows(QModelIndex(), 0, static_cast<int>(m_published) - 1);
+        m_rows.clear();
+        m_serialOfKey.clear();
+        const bool published = m_published > 0;
+        m_published = 0;
+        if (published)
+            endRemoveRows();
+        return;
+    }
 
     // Walks the rows once, front to back. Rows before `write` are in their final places, rows
     // from `read` on are not moved yet; in between is the gap. Each range of adjacent rows is
