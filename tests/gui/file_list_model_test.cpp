@@ -250,6 +250,15 @@ TEST_F(FileListModelTest, RowsLeaveInRanges)
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.keyAt(0), paths[6]);
     EXPECT_EQ(list.ItemCount(), 1);
+
+    // Every row at once.
+    list.RemoveListItems(false, model.keysOfRows({0}));
+    EXPECT_EQ(ranges(), (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.rowOfKey(paths[6]), -1);
+    EXPECT_EQ(list.ItemCount(), 0);
+    EXPECT_TRUE(list.AddFileToList(paths[6]));
+    EXPECT_EQ(model.rowOfKey(paths[6]), 0);
 }
 
 TEST_F(FileListModelTest, ABulkInsertReachesTheViewsInOnePiece)
