@@ -107,7 +107,6 @@ public:
     // total and entries change at once. For a run, which removes many rows with the list locked.
     void holdRowRemovals(bool held);
 
-
 private:
     void takeFromTotal(double size);
 
