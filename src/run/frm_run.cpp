@@ -312,11 +312,39 @@ void Frm_Run::reject()
     m_run.closeRequested();
 }
 
+int Frm_Run::s_paintInterval = kPaintPassIntervalMs;
+
+void Frm_Run::setPaintInterval(int milliseconds)
+{
+    s_paintInterval = milliseconds;
+}
+
+// Painting and event passes cost far more than shredding a small file; at most one pass per
+// interval keeps a run of many small files at the speed of its logic.
+bool Frm_Run::paintPassDue() const
+{
+    return s_paintInterval <= 0 || !m_lastPaintPass.isValid() ||
+           m_lastPaintPass.elapsed() >= s_paintInterval;
+}
+
+void Frm_Run::paintPass()
+{
+    m_currentBar->setValue(m_currentValue);
+    m_totalBar->setValue(m_totalValue);
+    showStatusText();
+    m_pass->setText(m_passes > 0 ? QStringLiteral("pass %1 of %2").arg(m_passNumber).arg(m_passes)
+                                 : QString());
+    QCoreApplication::processEvents();
+    m_lastPaintPass.start();
+}
+
 void Frm_Run::setStatusText(const std::string& text)
 {
     m_statusText = controls::fromLocalBytes(text);
-    showStatusText();
-    m_label3->repaint();
+    if (paintPassDue()) {
+        showStatusText();
+        m_label3->repaint();
+    }
 }
 
 void Frm_Run::setCurrentMax(std::int32_t max)
@@ -326,16 +354,11 @@ void Frm_Run::setCurrentMax(std::int32_t max)
 
 void Frm_Run::setCurrentValue(std::int32_t value)
 {
-    const int before = m_currentBar->filledSegments();
-    m_currentBar->setValue(value);
-    if (m_currentBar->filledSegments() != before)
-        m_currentBar->repaint();
-    // The rest of the window gets painted now and then, and clicks are taken: the run holds
-    // them (Pause and Cancel act between files) and says so at once.
-    if (!m_lastPaintPass.isValid() || m_lastPaintPass.elapsed() >= kPaintPassIntervalMs) {
-        QCoreApplication::processEvents();
-        m_lastPaintPass.start();
-    }
+    m_currentValue = value;
+    // The window gets painted now and then, and clicks are taken: the run holds them (Pause and
+    // Cancel act between files) and says so at once.
+    if (paintPassDue())
+        paintPass();
 }
 
 void Frm_Run::setTotalMax(std::int32_t max)
@@ -345,11 +368,13 @@ void Frm_Run::setTotalMax(std::int32_t max)
 
 void Frm_Run::setTotalValue(std::int32_t value)
 {
-    m_totalBar->setValue(value);
+    // Shown at the next paint pass, with the current file's.
+    m_totalValue = value;
 }
 
 void Frm_Run::showState(RunState state)
 {
+    m_statePending = true;
     // The plan is for the user to read before Start only.
     m_plan->setVisible(state == RunState::Ready);
     switch (state) {
@@ -410,13 +435,17 @@ void Frm_Run::ShowFinishScreen()
 
 void Frm_Run::yield()
 {
-    QCoreApplication::processEvents();
-    m_lastPaintPass.start();
+    // A change of state is shown at once; between files, once an interval.
+    if (m_statePending || paintPassDue()) {
+        m_statePending = false;
+        paintPass();
+    }
 }
 
 void Frm_Run::showPass(std::int32_t pass, std::int32_t passes)
 {
-    m_pass->setText(passes > 0 ? QStringLiteral("pass %1 of %2").arg(pass).arg(passes) : QString());
+    m_passNumber = pass;
+    m_passes = passes;
 }
 
 void Frm_Run::showTimeLeft(const std::string& text)

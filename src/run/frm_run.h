@@ -59,6 +59,10 @@ public:
     void closeWindow() override;
     void lockList(bool locked) override;
 
+    // How often, at most, the window is painted and takes events while a run goes on; 0 paints
+    // at every file (tests that watch each file).
+    static void setPaintInterval(int milliseconds);
+
     // Escape closes like the frame does.
     void reject() override;
 
@@ -80,6 +84,8 @@ private:
     void ShowFinishScreen();
     void placeButtons();
     void showStatusText();
+    bool paintPassDue() const;
+    void paintPass();
     void Button1_Click();
     void Button2_Click();
 
@@ -114,6 +120,13 @@ private:
 
     // While one file is overwritten the window gets a paint pass now and then.
     QElapsedTimer m_lastPaintPass;
+    bool m_statePending = false;
+    // The bars' values, shown at each paint pass.
+    std::int32_t m_currentValue = 0;
+    std::int32_t m_totalValue = 0;
+    std::int32_t m_passNumber = 0;
+    std::int32_t m_passes = 0;
+    static int s_paintInterval;
 };
 
 } // namespace run

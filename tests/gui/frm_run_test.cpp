@@ -60,6 +60,10 @@ private:
 class FrmRunTest : public ::testing::Test
 {
 protected:
+    // Every file painted, so that a test sees each one.
+    FrmRunTest() { Frm_Run::setPaintInterval(0); }
+    ~FrmRunTest() override { Frm_Run::setPaintInterval(30); }
+
     void use(bool confirm)
     {
         ShredSettings s = kDefaultSettings;
@@ -309,8 +313,8 @@ TEST_F(FrmRunTest, SummaryListsFailuresWithReasonsAndWhatAnalyzeModeDid)
         auto* failures = child<QPlainTextEdit>(window, "FailureList");
         EXPECT_TRUE(failures->isVisible());
         EXPECT_TRUE(failures->isReadOnly());
-        EXPECT_EQ(failures->toPlainText(),
-                  QString::fromStdString(gone) + QStringLiteral(" \u2014 No such file or directory"));
+        EXPECT_EQ(failures->toPlainText(), QString::fromStdString(gone) +
+                                               QStringLiteral(" \u2014 No such file or directory"));
         EXPECT_EQ(child<QLabel>(window, "AnalyzeNote")->isVisible(), analyze);
         EXPECT_EQ(platform::pathExists(kept), analyze);
         EXPECT_GE(window.height(), window.sizeHint().height());
