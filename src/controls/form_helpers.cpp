@@ -85,7 +85,7 @@ void ApplyFormFont(QWidget* window)
     window->setUpdatesEnabled(updates);
 }
 
-QString fromLocalBytes(const std::string& text)
+QString fromLocalBytes(std::string_view text)
 {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }

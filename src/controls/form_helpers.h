@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -32,7 +33,7 @@ void ApplyFormFont(QWidget* window);
 int centredOffset(int screenExtent, int windowExtent);
 
 // A core text shown in a window, and a window's text handed to the core.
-QString fromLocalBytes(const std::string& text);
+QString fromLocalBytes(std::string_view text);
 std::string toLocalBytes(const QString& text);
 
 } // namespace controls

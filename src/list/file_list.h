@@ -45,8 +45,6 @@ public:
     // the hold ends. A run holds them while the list is locked, so 100,000 rows do not leave
     // the views one by one.
     virtual void holdRemovals(bool held) { static_cast<void>(held); }
-    // No longer asked by the list: the window hands RemoveListItems the selected keys.
-    virtual std::vector<std::string> selectedKeys() const { return {}; }
     // Busy pointer and suspended redrawing around a bulk removal.
     virtual void setBusy(bool busy) { static_cast<void>(busy); }
 };

@@ -1,5 +1,8 @@
 #include "shell/file_list_model.h"
 
+#include "controls/form_helpers.h"
+#include "platform/text.h"
+
 #include <QCursor>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -11,20 +14,6 @@
 #include <algorithm>
 
 namespace shell {
-
-namespace {
-
-QString local(std::string_view text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-char upperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-} // namespace
 
 void useLocaleDecimalSeparator()
 {
@@ -61,11 +50,11 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case NameColumn:
-            return local(row.name());
+            return controls::fromLocalBytes(row.name());
         case FolderColumn:
-            return local(row.folder());
+            return controls::fromLocalBytes(row.folder());
         case SizeColumn:
-            return local(row.size);
+            return controls::fromLocalBytes(row.size);
         default:
             return {};
         }
@@ -74,7 +63,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
             return image(row.icon);
         return {};
     case KeyRole:
-        return local(row.key);
+        return controls::fromLocalBytes(row.key);
     default:
         return {};
     }
@@ -366,8 +355,7 @@ std::string FileListModel::iconKey(const std::string& Path, bool isFolder)
     const auto dot = Path.rfind('.');
     std::string key =
         dot == std::string::npos || dot < nameStart ? std::string() : Path.substr(dot + 1);
-    std::transform(key.begin(), key.end(), key.begin(), upperAscii);
-    return key;
+    return platform::asciiUpper(key);
 }
 
 int FileListModel::GetFileIconIndex(const std::string& Path, bool isFolder)
@@ -394,7 +382,7 @@ QPixmap FileListModel::image(int index) const
 
 QPixmap FileListModel::iconImage(const std::string& Path) const
 {
-    const QIcon icon = m_icons->icon(QFileInfo(local(Path)));
+    const QIcon icon = m_icons->icon(QFileInfo(controls::fromLocalBytes(Path)));
     if (icon.isNull())
         return QPixmap();
     QPixmap picture(kImageSize, kImageSize);

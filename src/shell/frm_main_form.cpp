@@ -49,20 +49,10 @@ constexpr int kStatusBarHeight = 20;
 constexpr int kAnalyzePanelWidth = 19;
 constexpr int kToolbarIconSize = 24;
 
-QString fromBytes(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string toBytes(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
 // A path from a dialog or a drop, in the system's form.
 std::string givenPath(const QString& path)
 {
-    return toBytes(QDir::toNativeSeparators(path));
+    return controls::toLocalBytes(QDir::toNativeSeparators(path));
 }
 
 QFrame* horizontalLine(QWidget* parent, QRgb colour)
@@ -405,9 +395,10 @@ std::vector<std::string> Frm_MainForm::takeSelectedKeys()
 
 void Frm_MainForm::UpdateFileInfo()
 {
-    m_fileInfoPanel->setText(QStringLiteral("(%1 items) %2")
-                                 .arg(m_list.ItemCount())
-                                 .arg(fromBytes(filelist::FormatFileSize(m_list.TotalSize()))));
+    m_fileInfoPanel->setText(
+        QStringLiteral("(%1 items) %2")
+            .arg(m_list.ItemCount())
+            .arg(controls::fromLocalBytes(filelist::FormatFileSize(m_list.TotalSize()))));
     UpdateToolbarState();
 }
 
@@ -552,7 +543,7 @@ bool Frm_MainForm::eventFilter(QObject* watched, QEvent* event)
 
 void Frm_MainForm::Text1_Change()
 {
-    HandlePathArgument(toBytes(m_text1->text()));
+    HandlePathArgument(controls::toLocalBytes(m_text1->text()));
     UpdateFileInfo();
 }
 

@@ -48,7 +48,7 @@ public:
     }
     void removeAllRows() override { rows.clear(); }
     // The keys of the selected rows in row order, as the window hands them over.
-    std::vector<std::string> selectedKeys() const override
+    std::vector<std::string> selectedKeys() const
     {
         std::vector<std::string> keys;
         for (const auto& row : rows) {

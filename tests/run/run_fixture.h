@@ -20,7 +20,6 @@ public:
     }
     void removeRowByKey(const std::string& Key) override { std::erase(keys, Key); }
     void removeAllRows() override { keys.clear(); }
-    std::vector<std::string> selectedKeys() const override { return {}; }
 
     std::vector<std::string> keys;
 };
