@@ -14,6 +14,7 @@
 #include "settings/shred_settings.h"
 
 #include "bench_support.h"
+#include "quiet_view.h"
 
 #include <unistd.h>
 
@@ -40,22 +41,6 @@ public:
     void written(const std::string&, std::int64_t, const void*, std::size_t) override {}
     void flushed(const std::string&) override { ++flushes; }
     long flushes = 0;
-};
-
-class QuietView final : public run::ShredRunView
-{
-public:
-    void setStatusText(const std::string&) override {}
-    void setCurrentMax(std::int32_t) override {}
-    void setCurrentValue(std::int32_t) override {}
-    void setTotalMax(std::int32_t) override {}
-    void setTotalValue(std::int32_t) override {}
-    void showState(run::RunState) override {}
-    void yield() override {}
-    void showPlan(const std::string&) override {}
-    bool confirmShredding() override { return true; }
-    void refuseRun(const std::string&) override {}
-    void closeWindow() override {}
 };
 
 std::vector<std::string> makeTree(const fs::path& root, int files)

@@ -22,6 +22,7 @@
 #include "shell/frm_main_form.h"
 
 #include "bench_support.h"
+#include "quiet_view.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -44,22 +45,6 @@ namespace {
 constexpr int kFilesPerFolder = 1000;
 // Quick wipe without rename, so that the processor's share is what is measured.
 ShredSettings g_settings;
-
-class QuietView final : public run::ShredRunView
-{
-public:
-    void setStatusText(const std::string&) override {}
-    void setCurrentMax(std::int32_t) override {}
-    void setCurrentValue(std::int32_t) override {}
-    void setTotalMax(std::int32_t) override {}
-    void setTotalValue(std::int32_t) override {}
-    void showState(run::RunState) override {}
-    void yield() override {}
-    void showPlan(const std::string&) override {}
-    bool confirmShredding() override { return true; }
-    void refuseRun(const std::string&) override {}
-    void closeWindow() override {}
-};
 
 std::vector<std::string> makeFiles(const fs::path& root, int files)
 {
