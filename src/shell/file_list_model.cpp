@@ -3,6 +3,7 @@
 #include "controls/form_helpers.h"
 #include "platform/text.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -59,8 +61,14 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
             return {};
         }
     case Qt::DecorationRole:
+        if (index.column() == NameColumn && !m_failures.empty() && m_failures.contains(row.key))
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         if (index.column() == NameColumn && row.icon != kNoImage)
             return image(row.icon);
+        return {};
+    case Qt::ToolTipRole:
+        if (const auto failed = m_failures.find(row.key); failed != m_failures.end())
+            return controls::fromLocalBytes(failed->second);
         return {};
     case KeyRole:
         return controls::fromLocalBytes(row.key);
@@ -85,6 +93,34 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     }
 }
 
+// ---- Failures ----------------------------------------------------------------------------------
+
+void FileListModel::markFailures(const std::vector<std::pair<std::string, std::string>>& failures)
+{
+    clearFailures();
+    for (const auto& [key, reason] : failures) {
+        if (m_serialOfKey.contains(key))
+            m_failures.emplace(key, reason);
+    }
+    if (!m_failures.empty() && rowCount() > 0)
+        emit dataChanged(index(0, NameColumn), index(rowCount() - 1, NameColumn));
+}
+
+std::string FileListModel::failureOf(const std::string& Key) const
+{
+    const auto it = m_failures.find(Key);
+    return it == m_failures.end() ? std::string() : it->second;
+}
+
+void FileListModel::clearFailures()
+{
+    if (m_failures.empty())
+        return;
+    m_failures.clear();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, NameColumn), index(rowCount() - 1, NameColumn));
+}
+
 // ---- Rows --------------------------------------------------------------------------------------
 
 void FileListModel::AddListViewItem(const std::string& Path, const std::string& SizeText,
@@ -94,6 +130,7 @@ void FileListModel::AddListViewItem(const std::string& Path, const std::string& 
     const auto [it, inserted] = m_serialOfKey.try_emplace(Path, m_nextSerial);
     if (!inserted)
         return;
+    clearFailures();
     // A folder row is the one row without a size text (a file's is "0 Bytes" at the least).
     const bool isFolder = !IsPackage && SizeText.empty();
     const int icon = IsPackage ? kPackageImage : GetFileIconIndex(Path, isFolder);
@@ -194,6 +231,7 @@ int FileListModel::rowOfKey(const std::string& Key) const
 
 void FileListModel::removeRowByKey(const std::string& Key)
 {
+    clearFailures();
     const auto it = m_serialOfKey.find(Key);
     if (it == m_serialOfKey.end())
         return;
@@ -208,6 +246,7 @@ void FileListModel::removeRowByKey(const std::string& Key)
 
 void FileListModel::removeRowsByKeys(const std::vector<std::string>& Keys)
 {
+    clearFailures();
     std::vector<std::uint64_t> serials;
     serials.reserve(Keys.size());
     for (const std::string& key : Keys) {
@@ -299,6 +338,7 @@ void FileListModel::removeRowsBySerial(std::vector<std::uint64_t> serials)
 
 void FileListModel::removeAllRows()
 {
+    m_failures.clear();
     beginResetModel();
     m_rows.clear();
     m_serialOfKey.clear();

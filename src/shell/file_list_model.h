@@ -66,6 +66,12 @@ public:
     void holdRemovals(bool held) override;
     void setBusy(bool busy) override;
 
+    // Marks the rows of entries a run could not shred: a warning icon, and the reason as the
+    // row's tooltip, until the next change to the list.
+    void markFailures(const std::vector<std::pair<std::string, std::string>>& failures);
+    // The reason a row is marked with, or "".
+    std::string failureOf(const std::string& Key) const;
+
     // The keys of these rows (positions as the views see them), in row order.
     std::vector<std::string> keysOfRows(std::vector<int> rows) const;
 
@@ -136,6 +142,8 @@ private:
     // Rows in insertion order; serials grow with every row, so a row is found by binary search.
     std::deque<Row> m_rows;
     std::unordered_map<std::string, std::uint64_t> m_serialOfKey;
+    std::unordered_map<std::string, std::string> m_failures;
+    void clearFailures();
     std::uint64_t m_nextSerial = 1;
     // The first m_published rows are known to the views; the others wait for the bulk's end.
     std::size_t m_published = 0;

@@ -439,6 +439,11 @@ void Frm_MainForm::ShowRunWindow(bool AutoStart)
     held.swap(m_heldPathArguments);
     for (const std::string& text : held)
         HandlePathArgument(text);
+    // What the run could not shred stays marked with its reason until the list changes.
+    std::vector<std::pair<std::string, std::string>> failures;
+    for (const run::RunFailure& failure : window.shredRun().failures())
+        failures.emplace_back(failure.path, failure.reason);
+    m_model->markFailures(failures);
     UpdateFileInfo();
 }
 

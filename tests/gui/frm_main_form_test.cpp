@@ -3,17 +3,17 @@
 // removal, and the run and about windows it opens.
 
 #include "controls/form_helpers.h"
+#include "instance/command_line.h"
+#include "instance/main_window_caption.h"
 #include "run/frm_run.h"
 #include "shell/chtml_help.h"
-#include "instance/command_line.h"
 #include "shell/dialogs.h"
-#include "support/scripted_dialogs.h"
 #include "shell/file_list_model.h"
 #include "shell/frm_about.h"
 #include "shell/frm_help.h"
 #include "shell/frm_main_form.h"
 #include "shell/frm_waiting_box.h"
-#include "instance/main_window_caption.h"
+#include "support/scripted_dialogs.h"
 #include "support/settings_fixture.h"
 #include "support/temp_dir.h"
 
@@ -498,6 +498,36 @@ TEST_F(FrmMainFormTest, HandOverDuringARunIsListedAfterTheRunWindowCloses)
     EXPECT_FALSE(fs::exists(m_dir.file("tree")));
     EXPECT_EQ(testing_support::readBytes(late), "handed over during the run");
     EXPECT_EQ(rows(), std::vector<std::string>{late});
+}
+
+// What a run could not shred stays marked in the list, with its reason, until the list changes.
+TEST_F(FrmMainFormTest, RowsARunCouldNotShredAreMarkedUntilTheListChanges)
+{
+    ShredSettings settings{.METHOD = 0, .SHREDCONFIRM = false};
+    Frm_MainForm& window = open(settings);
+    const std::string gone = file("gone.txt");
+    const std::string done = file("done.txt");
+    window.HandlePathArgument(gone);
+    window.HandlePathArgument(done);
+    fs::remove(gone);
+
+    EveryYield closer([&] {
+        auto* run = qobject_cast<run::Frm_Run*>(QApplication::activeModalWidget());
+        if (run != nullptr && run->shredRun().state() == run::RunState::Finished)
+            run->reject();
+    });
+    window.ShowRunWindow(true);
+
+    ASSERT_EQ(rows(), std::vector<std::string>{gone});
+    const shell::FileListModel& model = window.listModel();
+    const QModelIndex name = model.index(0, 0);
+    EXPECT_EQ(model.data(name, Qt::ToolTipRole).toString(),
+              QStringLiteral("No such file or directory"));
+    EXPECT_FALSE(model.data(name, Qt::DecorationRole).isNull());
+
+    window.HandlePathArgument(file("new.txt"));
+    EXPECT_EQ(model.failureOf(gone), "");
+    EXPECT_TRUE(model.data(model.index(0, 0), Qt::ToolTipRole).isNull());
 }
 
 TEST_F(FrmMainFormTest, DeleteKeyRemovesTheSelectedRows)
