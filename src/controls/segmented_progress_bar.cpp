@@ -127,8 +127,8 @@ void SegmentedProgressBar::drawBar(QPainter& painter, int filled) const
     painter.fillRect(frame, palette().window());
 
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QColor(theme::kBorder));
-    painter.setBrush(QColor(isEnabled() ? theme::kTrough : theme::kDisabledSurface));
+    painter.setPen(theme::borderOf(palette()));
+    painter.setBrush(isEnabled() ? theme::troughOf(palette()) : palette().color(QPalette::Window));
     painter.drawRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
@@ -146,8 +146,8 @@ void SegmentedProgressBar::drawBar(QPainter& painter, int filled) const
         shade.setColorAt(0.55, QColor(theme::kAccent));
         shade.setColorAt(1.0, QColor(theme::kAccentDark));
     } else {
-        shade.setColorAt(0.0, QColor(theme::kBorder));
-        shade.setColorAt(1.0, QColor(theme::kMutedInk));
+        shade.setColorAt(0.0, theme::borderOf(palette()));
+        shade.setColorAt(1.0, theme::mutedInkOf(palette()));
     }
     const QBrush brush(shade);
     for (int i = 0; i < filled; ++i) {

@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+class QPalette;
+
 namespace controls::theme {
 
 inline constexpr QRgb kAccent = 0xff1e6fb8;
@@ -20,5 +22,15 @@ inline constexpr QRgb kTrough = 0xffe6ebf0;
 inline constexpr QRgb kSurface = 0xffffffff;
 inline constexpr QRgb kSurfaceShade = 0xffeef2f6;
 inline constexpr QRgb kDisabledSurface = 0xfff2f4f6;
+
+// Colours taken from a palette, so that a dark palette (Fusion's, the desktop's dark theme)
+// gives readable ones: the text colours mix the palette's text into its window colour, the
+// accent of headings is the light one on a dark window.
+bool isDark(const QPalette& palette);
+QColor inkOf(const QPalette& palette);
+QColor mutedInkOf(const QPalette& palette);
+QColor headingInkOf(const QPalette& palette);
+QColor borderOf(const QPalette& palette);
+QColor troughOf(const QPalette& palette);
 
 } // namespace controls::theme

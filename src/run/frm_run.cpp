@@ -39,10 +39,10 @@ const QString kConfirmText =
     QStringLiteral("It's NOT possible to recover the files after you have shredded them.\n"
                    "Are you sure you want to shred these files?");
 
-void setInk(QWidget* widget, QRgb colour)
+void setInk(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, QColor(colour));
+    palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
 }
 
@@ -113,7 +113,7 @@ void Frm_Run::createProgressArea()
     m_label2 = createLabel("Label2", QStringLiteral("Current Progress"));
     for (QLabel* heading : {m_label1, m_label2}) {
         scaleFont(heading, 1.1, true);
-        setInk(heading, controls::theme::kAccentDark);
+        setInk(heading, controls::theme::headingInkOf(heading->palette()));
     }
 
     m_totalBar = new controls::SegmentedProgressBar(this);
@@ -127,7 +127,7 @@ void Frm_Run::createProgressArea()
 
     m_label3 = createLabel("Label3", QString());
     m_label3->setTextFormat(Qt::PlainText);
-    setInk(m_label3, controls::theme::kMutedInk);
+    setInk(m_label3, controls::theme::mutedInkOf(m_label3->palette()));
     // Long paths are shortened in the middle; the label's width follows the window, not the text.
     m_label3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_label3->installEventFilter(this);
@@ -177,11 +177,11 @@ void Frm_Run::createSummary()
     for (const Row& r : rows) {
         QLabel* caption = createLabel(r.caption, r.captionText);
         caption->setParent(m_summary);
-        setInk(caption, controls::theme::kMutedInk);
+        setInk(caption, controls::theme::mutedInkOf(caption->palette()));
         QLabel* value = createLabel(r.value, QString());
         value->setParent(m_summary);
         scaleFont(value, 1.0, true);
-        setInk(value, controls::theme::kInk);
+        setInk(value, controls::theme::inkOf(value->palette()));
         grid->addWidget(caption, row, 0);
         grid->addWidget(value, row, 1);
         *r.member = value;

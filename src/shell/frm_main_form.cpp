@@ -55,13 +55,13 @@ std::string givenPath(const QString& path)
     return controls::toLocalBytes(QDir::toNativeSeparators(path));
 }
 
-QFrame* horizontalLine(QWidget* parent, QRgb colour)
+QFrame* horizontalLine(QWidget* parent, const QColor& colour)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, QColor(colour));
+    palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
     return line;
 }
@@ -161,8 +161,8 @@ void Frm_MainForm::createList()
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 1, 0, 3);
     layout->setSpacing(0);
-    layout->addWidget(horizontalLine(central, controls::theme::kBorder));
-    layout->addWidget(horizontalLine(central, controls::theme::kSurface));
+    layout->addWidget(horizontalLine(central, controls::theme::borderOf(central->palette())));
+    layout->addWidget(horizontalLine(central, central->palette().color(QPalette::Light)));
     layout->addSpacing(2);
     auto* listRow = new QHBoxLayout;
     listRow->setContentsMargins(2, 0, 2, 0);
@@ -221,7 +221,7 @@ void Frm_MainForm::createLogo()
     line->setFixedWidth(1);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, QColor(controls::theme::kBorder));
+    palette.setColor(QPalette::Window, controls::theme::borderOf(palette));
     line->setPalette(palette);
     m_logo = new QLabel(box);
     m_logo->setObjectName(QStringLiteral("Image1"));

@@ -42,7 +42,7 @@ Frm_WaitingBox::Frm_WaitingBox(QWidget* parent)
     heading.setBold(true);
     m_label1->setFont(heading);
     QPalette ink = m_label1->palette();
-    ink.setColor(QPalette::WindowText, QColor(controls::theme::kAccentDark));
+    ink.setColor(QPalette::WindowText, controls::theme::headingInkOf(ink));
     m_label1->setPalette(ink);
 
     m_label2 = new QLabel(
@@ -51,7 +51,8 @@ Frm_WaitingBox::Frm_WaitingBox(QWidget* parent)
     m_label2->setWordWrap(true);
     m_label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_label3 = new QLabel(QString::fromLatin1(filelist::SearchPhaseText(filelist::SearchPhase::Files)), this);
+    m_label3 = new QLabel(
+        QString::fromLatin1(filelist::SearchPhaseText(filelist::SearchPhase::Files)), this);
     m_label3->setObjectName(QStringLiteral("Label3"));
     m_label4 = new QLabel(QStringLiteral("0"), this);
     m_label4->setObjectName(QStringLiteral("Label4"));

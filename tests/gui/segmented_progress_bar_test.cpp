@@ -2,6 +2,7 @@
 #include "controls/theme.h"
 
 #include <QImage>
+#include <QPalette>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -98,7 +99,16 @@ TEST(SegmentedProgressBar, PaintsFilledAndEmptyBlocks)
     // Block 2 is filled with the accent, block 15 shows the trough.
     const QColor filled = image.pixelColor(centreOf(2), middleY);
     EXPECT_GT(filled.blue(), filled.red() + 60) << filled.name().toStdString();
-    EXPECT_EQ(image.pixelColor(centreOf(15), middleY), QColor(controls::theme::kTrough));
+    EXPECT_EQ(image.pixelColor(centreOf(15), middleY), controls::theme::troughOf(bar.palette()));
+
+    // The trough follows the palette: dark on a dark one, where a light trough would glare.
+    QPalette dark = bar.palette();
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    bar.setPalette(dark);
+    bar.repaint();
+    EXPECT_LT(bar.grab().toImage().pixelColor(centreOf(15), middleY).lightness(), 80);
+    bar.setPalette(QPalette());
 
     // Filling all blocks repaints the right end as well.
     bar.setValue(10);
