@@ -67,9 +67,11 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
             return image(row.icon);
         return {};
     case Qt::ToolTipRole:
+        // The whole path, which the columns may shorten, and why a run left the row.
         if (const auto failed = m_failures.find(row.key); failed != m_failures.end())
-            return controls::fromLocalBytes(failed->second);
-        return {};
+            return controls::fromLocalBytes(row.key) + QLatin1Char('\n') +
+                   controls::fromLocalBytes(failed->second);
+        return controls::fromLocalBytes(row.key);
     case KeyRole:
         return controls::fromLocalBytes(row.key);
     default:

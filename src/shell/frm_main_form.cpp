@@ -395,8 +395,9 @@ std::vector<std::string> Frm_MainForm::takeSelectedKeys()
 
 void Frm_MainForm::UpdateFileInfo()
 {
+    // "(9 items)" as ever, and "(1 item)" for one.
     m_fileInfoPanel->setText(
-        QStringLiteral("(%1 items) %2")
+        (m_list.ItemCount() == 1 ? QStringLiteral("(%1 item) %2") : QStringLiteral("(%1 items) %2"))
             .arg(m_list.ItemCount())
             .arg(controls::fromLocalBytes(filelist::FormatFileSize(m_list.TotalSize()))));
     UpdateToolbarState();

@@ -522,12 +522,13 @@ TEST_F(FrmMainFormTest, RowsARunCouldNotShredAreMarkedUntilTheListChanges)
     const shell::FileListModel& model = window.listModel();
     const QModelIndex name = model.index(0, 0);
     EXPECT_EQ(model.data(name, Qt::ToolTipRole).toString(),
-              QStringLiteral("No such file or directory"));
+              QString::fromStdString(gone) + QStringLiteral("\nNo such file or directory"));
     EXPECT_FALSE(model.data(name, Qt::DecorationRole).isNull());
 
     window.HandlePathArgument(file("new.txt"));
     EXPECT_EQ(model.failureOf(gone), "");
-    EXPECT_TRUE(model.data(model.index(0, 0), Qt::ToolTipRole).isNull());
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::ToolTipRole).toString(),
+              QString::fromStdString(gone));
 }
 
 TEST_F(FrmMainFormTest, DeleteKeyRemovesTheSelectedRows)
@@ -548,7 +549,7 @@ TEST_F(FrmMainFormTest, DeleteKeyRemovesTheSelectedRows)
     QTest::keyClick(list, Qt::Key_Delete);
 
     EXPECT_EQ(rows(), std::vector<std::string>{b});
-    EXPECT_EQ(fileInfo(), QStringLiteral("(1 items) 2 Bytes"));
+    EXPECT_EQ(fileInfo(), QStringLiteral("(1 item) 2 Bytes"));
     EXPECT_TRUE(fs::exists(a));
 
     // Nothing selected: the key removes nothing.
