@@ -177,16 +177,22 @@ bool FileList::AddFileToList(const std::string& Path, bool IsPackage,
     else if (platform::splitParent(Path, folder, name))
         entry->setListedIdentity(platform::directoryIdentity(folder));
 
-    const double size = static_cast<double>(length);
-    entry->setCountedSize(size);
+    countAndShow(*entry, static_cast<double>(length), true);
+    return true;
+}
+
+void FileList::countAndShow(gather::ValueClass& entry, double size, bool sizeShown)
+{
+    entry.setCountedSize(size);
     ++m_itemCount;
     m_totalSize += size;
     if (m_rows != nullptr) {
-        const std::string NameText = FileNamePart(Path);
-        const std::string FolderText = Path.substr(0, Path.size() - NameText.size());
-        m_rows->AddListViewItem(Path, FormatFileSize(size), FolderText, NameText, IsPackage);
+        const std::string& path = entry.FileName();
+        const std::string NameText = FileNamePart(path);
+        const std::string FolderText = path.substr(0, path.size() - NameText.size());
+        m_rows->AddListViewItem(path, sizeShown ? FormatFileSize(size) : std::string(), FolderText,
+                                NameText, entry.IsPackage());
     }
-    return true;
 }
 
 bool FileList::AddFolderEntry(const std::string& Path, const platform::FileIdentity& Identity)
@@ -198,15 +204,7 @@ bool FileList::AddFolderEntry(const std::string& Path, const platform::FileIdent
     entry->setListType(gather::ValueClass::kFolderEntry);
     entry->setListedIdentity(Identity.known() ? Identity : platform::directoryIdentity(Path));
 
-    const double size = SafeFileLength(Path);
-    entry->setCountedSize(size);
-    ++m_itemCount;
-    m_totalSize += size;
-    if (m_rows != nullptr) {
-        const std::string NameText = FileNamePart(Path);
-        const std::string FolderText = Path.substr(0, Path.size() - NameText.size());
-        m_rows->AddListViewItem(Path, std::string(), FolderText, NameText, false);
-    }
+    countAndShow(*entry, SafeFileLength(Path), false);
     return true;
 }
 

@@ -107,6 +107,8 @@ public:
 
 private:
     void takeFromTotal(double size);
+    // Counts a new entry in the totals and shows its row (a folder's without a size).
+    void countAndShow(gather::ValueClass& entry, double size, bool sizeShown);
 
     FileListRows* m_rows;
     gather::FileCollection m_entries;

@@ -19,16 +19,7 @@ bool enumerateDirectory(const std::string& folder,
         return false;
 
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    const bool result = posix::readEntries(dir, fd, onEntry);
-    ::closedir(dir);
-    return result;
+    return fd >= 0 && posix::enumerateAndClose(fd, onEntry);
 }
 
 } // namespace platform

@@ -42,16 +42,7 @@ public:
     {
         // The stream gets a descriptor of its own, so that this handle stays usable afterwards.
         const int copy = ::openat(m_fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (copy < 0)
-            return false;
-        DIR* dir = ::fdopendir(copy);
-        if (dir == nullptr) {
-            ::close(copy);
-            return false;
-        }
-        const bool result = posix::readEntries(dir, copy, onEntry);
-        ::closedir(dir);
-        return result;
+        return copy >= 0 && posix::enumerateAndClose(copy, onEntry);
     }
 
     std::unique_ptr<DirHandle> openSubfolder(const std::string& name) override

@@ -97,6 +97,8 @@ DirEntry::Kind kindOfMode(mode_t mode)
     return DirEntry::Kind::Other;
 }
 
+namespace {
+
 bool readEntries(DIR* dir, int fd, const std::function<bool(const DirEntry&)>& onEntry)
 {
     DirEntry entry;
@@ -135,6 +137,20 @@ bool readEntries(DIR* dir, int fd, const std::function<bool(const DirEntry&)>& o
         if (!onEntry(entry))
             return true;
     }
+}
+
+} // namespace
+
+bool enumerateAndClose(int fd, const std::function<bool(const DirEntry&)>& onEntry)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    const bool result = readEntries(dir, fd, onEntry);
+    ::closedir(dir);
+    return result;
 }
 
 } // namespace platform::posix

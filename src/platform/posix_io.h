@@ -63,8 +63,8 @@ bool syncData(int fd);
 
 DirEntry::Kind kindOfMode(mode_t mode);
 
-// Delivers every entry of an open directory stream except "." and "..", as enumerateDirectory
-// describes; fd is the stream's folder, for entries whose kind the stream does not tell.
-bool readEntries(DIR* dir, int fd, const std::function<bool(const DirEntry&)>& onEntry);
+// Delivers every entry of the open folder fd except "." and "..", as enumerateDirectory
+// describes, and closes fd.
+bool enumerateAndClose(int fd, const std::function<bool(const DirEntry&)>& onEntry);
 
 } // namespace platform::posix
