@@ -26,6 +26,14 @@ constexpr const char* kChanged = "Changed since it was listed";
 constexpr const char* kNotAFile = "Not a regular file";
 constexpr const char* kNotAFolder = "Not a folder";
 
+// Records why a step failed, when the caller asked, and gives the failed result.
+bool failWith(std::string* failure, std::string reason)
+{
+    if (failure != nullptr)
+        *failure = std::move(reason);
+    return false;
+}
+
 // A name made of random bytes (Base64 without the characters names cannot hold), a "." and
 // three equal letters. It says nothing of the old name and fits any file system.
 std::string meaninglessName()
@@ -50,13 +58,6 @@ std::string renameInFolder(platform::DirHandle& folder, const std::string& name)
             return renamed;
     }
     return name;
-}
-
-std::string joinPath(const std::string& folder, const std::string& name)
-{
-    const char separator = platform::pathSeparator();
-    return !folder.empty() && folder.back() == separator ? folder + name
-                                                         : folder + separator + name;
 }
 
 // Why the subfolder called name cannot be removed as it is ("Folder not removed: it still holds
@@ -107,8 +108,7 @@ std::unique_ptr<platform::DirHandle> openFolderAsListed(const std::string& path,
     else if (listed.known() && folder->identity() != listed)
         reason = kChanged;
     if (!reason.empty()) {
-        if (failure != nullptr)
-            *failure = reason;
+        failWith(failure, std::move(reason));
         return nullptr;
     }
     return folder;
@@ -144,11 +144,8 @@ std::string MethodProblem(const ShredSettings& settings)
 bool ShredListedFile(std::string& Path, const platform::FileIdentity& listedFolder,
                      const ShredSettings& settings, ShredClassEvents* events, std::string* failure)
 {
-    // Records why, and gives the failed result.
     const auto fail = [failure](std::string reason) {
-        if (failure != nullptr)
-            *failure = std::move(reason);
-        return false;
+        return failWith(failure, std::move(reason));
     };
     if (const std::string problem = MethodProblem(settings); !problem.empty())
         return fail(problem);
@@ -188,7 +185,7 @@ bool ShredListedFile(std::string& Path, const platform::FileIdentity& listedFold
         if (current != name)
             folder->rename(current, name);
     };
-    const std::string currentPath = joinPath(folderPath, current);
+    const std::string currentPath = platform::joinPath(folderPath, current);
     // The identity taken before the rename: a name swapped in meanwhile is not our file.
     auto file =
         folder->openFile(current, status.identity, platform::OpenPurpose::Overwrite, currentPath);
@@ -236,9 +233,7 @@ bool RemoveListedFolder(const std::string& Path, const platform::FileIdentity& i
                         const ShredSettings& settings, std::string* failure)
 {
     const auto fail = [failure](std::string reason) {
-        if (failure != nullptr)
-            *failure = std::move(reason);
-        return false;
+        return failWith(failure, std::move(reason));
     };
     std::string parentPath;
     std::string name;
@@ -277,7 +272,7 @@ std::string RenameFile(const std::string& Path)
     if (!folder)
         return Path;
     const std::string renamed = renameInFolder(*folder, name);
-    return renamed == name ? Path : joinPath(folderPath, renamed);
+    return renamed == name ? Path : platform::joinPath(folderPath, renamed);
 }
 
 void TruncateFile(const std::string& Path)

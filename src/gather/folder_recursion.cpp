@@ -30,15 +30,6 @@ bool takeRoot(std::string& Path)
     return true;
 }
 
-// folder + separator + name, without doubling the separator of a root.
-void joinInto(std::string& out, const std::string& folder, const std::string& name)
-{
-    out.assign(folder);
-    if (out.empty() || out.back() != platform::pathSeparator())
-        out.push_back(platform::pathSeparator());
-    out.append(name);
-}
-
 } // namespace
 
 std::string maskExtension(const std::string& Name)
@@ -117,7 +108,7 @@ void FolderRecursion::CollectFolders(platform::DirHandle& handle, const std::str
         if (entry.kind == DirEntry::Kind::Directory) {
             names.push_back(entry.name);
             if (m_events != nullptr) {
-                joinInto(path, Folder, entry.name);
+                platform::joinPathInto(path, Folder, entry.name);
                 m_events->SearchPath(path);
             }
         }
@@ -133,7 +124,7 @@ void FolderRecursion::CollectFolders(platform::DirHandle& handle, const std::str
         const auto subfolder = handle.openSubfolder(name);
         if (!subfolder)
             continue;
-        joinInto(path, Folder, name);
+        platform::joinPathInto(path, Folder, name);
         m_folders.push_back(ListedFolder{path, subfolder->identity()});
         CollectFolders(*subfolder, m_folders.back().path);
     }
@@ -168,7 +159,7 @@ bool FolderRecursion::reportFiles(bool IncludeFolders, Visibility visibility,
             }
             if (filtered && Mask->find(maskExtension(entry.name)) == std::string::npos)
                 return true;
-            joinInto(path, folder.path, entry.name);
+            platform::joinPathInto(path, folder.path, entry.name);
             if (m_events != nullptr)
                 m_events->FileFoundIn(path, folder.identity);
             return true;

@@ -32,4 +32,19 @@ std::string namePart(const std::string& path)
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
+void joinPathInto(std::string& out, std::string_view folder, std::string_view name)
+{
+    out.assign(folder);
+    if (out.empty() || out.back() != pathSeparator())
+        out.push_back(pathSeparator());
+    out.append(name);
+}
+
+std::string joinPath(std::string_view folder, std::string_view name)
+{
+    std::string path;
+    joinPathInto(path, folder, name);
+    return path;
+}
+
 } // namespace platform

@@ -27,4 +27,9 @@ std::string asciiLower(std::string_view text);
 std::string folderPart(const std::string& path);
 std::string namePart(const std::string& path);
 
+// folder + separator + name, without doubling the separator of a root ("/", "C:\"). The Into
+// form reuses out's storage, for loops over many names.
+void joinPathInto(std::string& out, std::string_view folder, std::string_view name);
+std::string joinPath(std::string_view folder, std::string_view name);
+
 } // namespace platform
