@@ -26,6 +26,12 @@ constexpr const char* kPausedText = "Paused";
 // The estimate of the time left changes at most this often.
 constexpr auto kEstimateInterval = std::chrono::seconds(1);
 
+// "1 file", "2 files".
+std::string counted(std::int64_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 // Passes the method writes over each file.
 std::int32_t passesOf(const ShredSettings& settings)
 {
@@ -267,7 +273,6 @@ void ShredRun::RunningShredder()
 ShredRun::PassEnd ShredRun::filePass()
 {
     // Entries that failed stay listed and are tried again after a pause: counted anew.
-    m_errors = 0;
     m_failures.clear();
     const gather::FileCollection& entries = m_list.Entries();
     for (const auto& entry : entries) {
@@ -306,7 +311,6 @@ ShredRun::PassEnd ShredRun::filePass()
             ListViewAction(fileName);
             m_shreddedFiles += 1;
         } else {
-            m_errors += 1;
             m_failures.push_back(RunFailure{fileName, failure});
         }
         m_view.setTotalValue(static_cast<std::int32_t>(m_shreddedFiles));
@@ -331,7 +335,6 @@ bool ShredRun::folderPass()
                 ListViewAction(fileName);
                 m_deletedFolders += 1;
             } else {
-                m_errors += 1;
                 m_failures.push_back(RunFailure{fileName, failure});
             }
         }
@@ -354,9 +357,6 @@ std::string ShredRun::PlanText() const
             bytes += filelist::SafeFileLength(entry->FileName());
         }
     }
-    const auto counted = [](std::int64_t count, const char* one, const char* many) {
-        return std::to_string(count) + " " + (count == 1 ? one : many);
-    };
     std::string plan = counted(files, "file", "files");
     if (folders > 0)
         plan += ", " + counted(folders, "folder", "folders");
@@ -364,9 +364,8 @@ std::string ShredRun::PlanText() const
     if (engine::isEraseMethodCode(m_settings.METHOD)) {
         const engine::EraseMethod& method =
             engine::kEraseMethods[static_cast<std::size_t>(m_settings.METHOD)];
-        const std::int32_t passes =
-            method.passes == engine::kVariablePasses ? m_settings.RANDOMTIMES : method.passes;
-        plan += ", " + std::string(method.name) + ", " + counted(passes, "pass", "passes");
+        plan += ", " + std::string(method.name) + ", " +
+                counted(passesOf(m_settings), "pass", "passes");
     }
     if (m_settings.ANALYZEMODE)
         plan += "\nAnalyze mode: nothing will be changed";
@@ -455,19 +454,15 @@ void ShredRun::updateEstimate(std::int32_t currentPercent)
 
 std::string ShredRun::TimeLeftText(std::int64_t seconds)
 {
-    if (seconds < 60) {
-        const std::int64_t shown = std::max<std::int64_t>(seconds, 1);
-        return "About " + std::to_string(shown) + (shown == 1 ? " second" : " seconds") + " left";
-    }
+    if (seconds < 60)
+        return "About " + counted(std::max<std::int64_t>(seconds, 1), "second", "seconds") +
+               " left";
     const std::int64_t minutes = (seconds + 59) / 60;
     if (minutes < 60)
-        return "About " + std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes") +
-               " left";
-    const std::int64_t hours = minutes / 60;
-    const std::int64_t rest = minutes % 60;
-    std::string text = "About " + std::to_string(hours) + (hours == 1 ? " hour" : " hours");
-    if (rest > 0)
-        text += " " + std::to_string(rest) + (rest == 1 ? " minute" : " minutes");
+        return "About " + counted(minutes, "minute", "minutes") + " left";
+    std::string text = "About " + counted(minutes / 60, "hour", "hours");
+    if (minutes % 60 > 0)
+        text += " " + counted(minutes % 60, "minute", "minutes");
     return text + " left";
 }
 

@@ -163,7 +163,7 @@ public:
     double shreddedFiles() const { return m_shreddedFiles; }
     double totalSize() const { return m_totalSize; }
     std::int32_t deletedFolders() const { return m_deletedFolders; }
-    std::int32_t errors() const { return m_errors; }
+    std::int32_t errors() const { return static_cast<std::int32_t>(m_failures.size()); }
     // Every entry counted in errors(), in the order met.
     const std::vector<RunFailure>& failures() const { return m_failures; }
     // The run changes nothing on the disk.
@@ -219,7 +219,6 @@ private:
     double m_shreddedFiles = 0;
     double m_totalSize = 0;
     std::int32_t m_deletedFolders = 0;
-    std::int32_t m_errors = 0;
     std::vector<RunFailure> m_failures;
     // The time-left estimate: bytes × passes of the confirmed files, what the files done so far
     // took of it, the current file's share, and when the estimate was shown last.
