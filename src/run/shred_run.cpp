@@ -415,9 +415,9 @@ void ShredRun::RemoveFromList(const std::string& Path)
 
 bool ShredRun::RemoveFolder(const std::string& Path)
 {
-    ShredSettings plain = CurrentSettings;
-    plain.RENAMEFILE = false;
-    return engine::RemoveListedFolder(Path, platform::FileIdentity{}, plain);
+    // Only RENAMEFILE matters for a removal; this one keeps the folder's name.
+    return engine::RemoveListedFolder(Path, platform::FileIdentity{},
+                                      ShredSettings{.RENAMEFILE = false});
 }
 
 void ShredRun::ProgressBarMax(std::int32_t& Max)
