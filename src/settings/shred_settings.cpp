@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kGroup = "SHREDDING";
 constexpr const char* kFileName = "settings.ini";
+// What marks the program's folder as the build folder it was made in.
+constexpr const char* kBuildMarker = "CMakeCache.txt";
 // Every read passes this as its default, so a missing value reads as -1 (true for switches).
 constexpr const char* kMissing = "-1";
 constexpr std::int32_t kMissingNumber = -1;
@@ -212,14 +214,17 @@ void SetSettingsFilePath(const std::string& path)
 
 std::string SettingsFilePathFor(const std::string& programFolder, const std::string& configFolder)
 {
-    // A program folder anyone may write to (a copy run from /tmp) is no home for the settings:
-    // another user could put a file there first.
-    std::string folder;
+    // The program's own folder only for a build folder (CMake leaves its cache there) or a
+    // portable copy that brought its settings.ini along. An installed program keeps them per user
+    // even when its folder is writable, as bin/ is for root. A folder anyone may write to (a copy
+    // run from /tmp) is never used: another user could put a file there first.
+    const auto holds = [&programFolder](const char* name) {
+        return platform::pathExists(programFolder + platform::pathSeparator() + name);
+    };
+    std::string folder = configFolder;
     if (!programFolder.empty() && platform::folderIsWritable(programFolder) &&
-        !platform::folderIsShared(programFolder))
+        !platform::folderIsShared(programFolder) && (holds(kFileName) || holds(kBuildMarker)))
         folder = programFolder;
-    else
-        folder = configFolder;
     if (folder.empty())
         return {};
     return folder + platform::pathSeparator() + kFileName;

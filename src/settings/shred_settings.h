@@ -54,9 +54,11 @@ void EnsureSettingsFile();
 std::string SettingsFilePath();
 void SetSettingsFilePath(const std::string& path);
 
-// DefaultSettingsFilePath with its inputs passed in: "settings.ini" in programFolder when a file
-// can be made there and other users cannot (a build folder, a portable copy), else in
-// configFolder, else "" when configFolder is "".
+// DefaultSettingsFilePath with its inputs passed in: "settings.ini" in programFolder when it is a
+// build folder (it holds CMakeCache.txt) or a portable copy (it holds a settings.ini already), and
+// a file can be made there while other users cannot make one; else in configFolder, else "" when
+// configFolder is "". An installed program thus keeps its settings per user, also when run as
+// root from a folder root may write to.
 std::string SettingsFilePathFor(const std::string& programFolder, const std::string& configFolder);
 
 // SettingsFilePathFor the running program's folder and the user's config folder.

@@ -102,17 +102,27 @@ TEST(ShredSettingsPosix, NoSharedFolderIsEverUsedForTheSettings)
     EXPECT_TRUE(trap.untouched());
 }
 
-// A program folder counts only when the user can write to it and others cannot; otherwise the
-// user's config folder, and with none of those no file at all.
-TEST(ShredSettingsPosix, ProgramFolderIsUsedOnlyWhenNotShared)
+// The program's folder holds the settings only when it is a build folder or a portable copy with
+// its own settings.ini, the user can write to it and others cannot. An installed program keeps
+// them in the user's config folder, also when run as root from a bin/ that root may write to.
+TEST(ShredSettingsPosix, ProgramFolderIsUsedOnlyForABuildOrAPortableCopy)
 {
     testing_support::TempDir dir;
-    const std::string own = dir.file("own");
-    const std::string shared = dir.file("shared");
     const std::string config = dir.file("config");
-    ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const auto folder = [&dir](const char* name, mode_t mode, std::vector<const char*> files) {
+        const std::string path = dir.file(name);
+        EXPECT_EQ(::mkdir(path.c_str(), 0700), 0);
+        for (const char* file : files)
+            testing_support::writeBytes(path + "/" + file, "");
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        return path;
+    };
+    const std::string installed = folder("installed", 0755, {"orvane"});
+    const std::string build = folder("build", 0755, {"orvane", "CMakeCache.txt"});
+    const std::string portable = folder("portable", 0700, {"orvane", "settings.ini"});
+    const std::string shared = folder("shared", 01777, {"settings.ini", "CMakeCache.txt"});
+    const std::string readOnly = folder("read-only", 0555, {"settings.ini"});
+    const bool root = ::geteuid() == 0;
 
     const struct
     {
@@ -120,9 +130,14 @@ TEST(ShredSettingsPosix, ProgramFolderIsUsedOnlyWhenNotShared)
         std::string config;
         std::string expected;
     } cases[] = {
-        {own, config, own + "/settings.ini"},
+        {installed, config, config + "/settings.ini"},
+        {build, config, build + "/settings.ini"},
+        {portable, config, portable + "/settings.ini"},
         {shared, config, config + "/settings.ini"},
+        // Root may write anywhere: a settings.ini there is a portable copy of root's own.
+        {readOnly, config, (root ? readOnly : config) + "/settings.ini"},
         {dir.file("missing"), config, config + "/settings.ini"},
+        {installed, "", ""},
         {shared, "", ""},
         {"", "", ""},
     };
@@ -130,6 +145,7 @@ TEST(ShredSettingsPosix, ProgramFolderIsUsedOnlyWhenNotShared)
         SCOPED_TRACE(c.program + " | " + c.config);
         EXPECT_EQ(SettingsFilePathFor(c.program, c.config), c.expected);
     }
+    ::chmod(readOnly.c_str(), 0700); // so that the temporary folder can go
 }
 
 // A settings file kept elsewhere and linked into place stays linked after a save.
