@@ -4,6 +4,7 @@
 #include "engine/file_shredder.h"
 #include "gather/file_collection.h"
 #include "list/file_list.h"
+#include "package/package_class.h"
 #include "platform/file_ops.h"
 #include "settings/shred_settings.h"
 
@@ -213,17 +214,48 @@ bool ShredRun::confirmed(const std::shared_ptr<gather::ValueClass>& entry) const
     return m_confirmed.contains(entry);
 }
 
+void ListPackageExpander::expandPackage(const std::string& packagePath, filelist::FileList& list)
+{
+    class ListTarget final : public PackageFileTarget
+    {
+    public:
+        explicit ListTarget(filelist::FileList& files) : m_files(files) {}
+        void offerFile(const std::string& FileName, const platform::FileIdentity& Folder,
+                       std::int64_t) override
+        {
+            m_files.AddFileToList(FileName, false, Folder);
+        }
+
+    private:
+        filelist::FileList& m_files;
+    };
+    ListTarget target(list);
+    PackageClass package;
+    package.setYield(m_yield);
+    package.Initialize(packagePath, target);
+}
+
 // The files a confirmed package expands into are confirmed with it; entries that arrived from
 // elsewhere meanwhile are not.
 void ShredRun::confirmPackageFiles(const std::string& packagePath)
 {
     const gather::FileCollection& entries = m_list.Entries();
     std::unordered_set<std::shared_ptr<gather::ValueClass>> before(entries.begin(), entries.end());
-    if (m_packageExpander)
+    // Clicks during the analysis wait for the next file, as during an overwrite.
+    m_insideOverwrite = true;
+    if (m_packageExpander) {
         m_packageExpander->expandPackage(packagePath, m_list);
+    } else {
+        ListPackageExpander expander([this] { m_view.yield(); });
+        expander.expandPackage(packagePath, m_list);
+    }
+    m_insideOverwrite = false;
+    const double passes = passesOf(m_settings);
     for (const auto& entry : entries) {
-        if (!before.contains(entry))
+        if (!before.contains(entry)) {
             m_confirmed.insert(entry);
+            m_workTotal += entry->CountedSize() * passes;
+        }
     }
 }
 

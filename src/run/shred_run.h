@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -102,6 +103,19 @@ public:
     virtual void expandPackage(const std::string& packagePath, filelist::FileList& list) = 0;
 };
 
+// The program's expansion: the package's files join the list as ordinary file entries with their
+// rows, counted in its totals; files listed already are left as they are. yield runs between the
+// files of a folder task.
+class ListPackageExpander final : public PackageExpander
+{
+public:
+    explicit ListPackageExpander(std::function<void()> yield = {}) : m_yield(std::move(yield)) {}
+    void expandPackage(const std::string& packagePath, filelist::FileList& list) override;
+
+private:
+    std::function<void()> m_yield;
+};
+
 // An entry the run could not deal with, and why, in plain words.
 struct RunFailure
 {
@@ -157,6 +171,7 @@ public:
     // Removes an empty folder; false for anything else (a link among them).
     static bool RemoveFolder(const std::string& Path);
 
+    // Packages expand through ListPackageExpander unless another expander is set.
     void setPackageExpander(PackageExpander* expander) { m_packageExpander = expander; }
 
     // The summary.
