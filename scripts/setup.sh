@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth x11-utils imagemagick)
+          xvfb xauth x11-utils imagemagick
+          desktop-file-utils appstream groff-base man-db)
 if [ "${ORVANE_SETUP_EXTRA:-}" != "" ]; then
     read -r -a extra <<<"$ORVANE_SETUP_EXTRA"
     packages+=("${extra[@]}")

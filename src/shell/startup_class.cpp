@@ -2,6 +2,7 @@
 
 #include "instance/command_line.h"
 #include "instance/main_window_caption.h"
+#include "platform/file_ops.h"
 #include "platform/text.h"
 #include "settings/shred_settings.h"
 #include "shell/dialogs.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace shell {
@@ -34,6 +36,29 @@ constexpr const char* kNoSettingsFolderText =
     "No folder of your own was found for the settings; Orvane runs with the default settings and "
     "will not save them.";
 
+constexpr const char* kUsageText =
+    "Usage: orvane [PATH | -RESET]\n"
+    "\n"
+    "Orvane overwrites files before it deletes them, so that they cannot be recovered.\n"
+    "It opens its window with PATH in its list: a file, or a folder with everything in it.\n"
+    "While Orvane runs, a later start with a PATH adds it to the running program's list.\n"
+    "The whole argument is one path: orvane my notes.txt lists the file \"my notes.txt\".\n"
+    "\n"
+    "  -RESET     write the default settings, then start\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "A file or folder named --help or --version in the current folder is listed instead.\n";
+
+// Where this start keeps its settings, for the usage text.
+std::string settingsLine()
+{
+    const std::string path = DefaultSettingsFilePath();
+    if (path.empty())
+        return "Settings: none are kept (no folder of your own was found).\n";
+    return "Settings: " + path + "\n";
+}
+
 // The last window closing quits the program; the splash closing before the main window shows must
 // not count as that.
 class QuitOnLastWindowClosedOff
@@ -52,6 +77,16 @@ private:
 };
 
 } // namespace
+
+std::string ConsoleAnswer(const std::string& argumentText)
+{
+    const bool help = argumentText == "--help";
+    if ((!help && argumentText != "--version") || platform::pathExists(argumentText))
+        return {};
+    if (!help)
+        return instance::MainWindowCaption() + "\n";
+    return kUsageText + settingsLine() + "Help: Help > Contents in the program, or man orvane.\n";
+}
 
 StartupClass::~StartupClass()
 {
@@ -121,9 +156,14 @@ int Main(int argc, char** argv, const StartupWindows& windows)
 {
     instance::SetCommandLineArgumentText(instance::JoinArguments(argc, argv));
     const std::string& argumentText = instance::CommandLineArgumentText();
+    if (const std::string answer = ConsoleAnswer(argumentText); !answer.empty()) {
+        std::fputs(answer.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
 
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
 
     // Before anything of this process shows or touches a file.
     InstanceClass instanceClass;

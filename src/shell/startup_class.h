@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 namespace shell {
 
@@ -62,7 +63,18 @@ struct StartupWindows
     StartupClass::WindowFactory mainForm;
 };
 
+// The program's name for the desktop: its desktop entry and metainfo are named after it.
+inline constexpr char kDesktopFileName[] = "org.orvane.Orvane";
+
+// What a start prints instead of starting: the usage for "--help", the version ("Orvane 1.0.0")
+// for "--version", each with a line break. Only when the whole argument text is that switch and
+// no file or folder of that name is in the current folder: the argument is a path, and a path
+// wins. Empty for every other start.
+std::string ConsoleAnswer(const std::string& argumentText);
+
 // The program's entry; returns the process's exit code.
+//  0. A ConsoleAnswer is printed to the standard output and the program ends with 0, before
+//     anything else: no window (no display needed), no other instance asked, no file touched.
 //  1. The argument text is argv[1..] joined with single spaces (JoinArguments); it becomes
 //     CommandLineArgumentText(). Qt does not see these arguments: a path such as "-style" is a
 //     path, not an option of Qt.
