@@ -2,6 +2,9 @@
 
 #include "controls/theme.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,8 +13,58 @@
 
 namespace controls {
 
+namespace {
+
+// What a screen reader learns of the bar: a progress bar, its name, and its value against the
+// maximum.
+class AccessibleSegmentedBar final : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit AccessibleSegmentedBar(SegmentedProgressBar* bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return QStringLiteral("%1 of %2").arg(bar()->value()).arg(bar()->maximum());
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return bar()->value(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return bar()->maximum(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    SegmentedProgressBar* bar() const { return static_cast<SegmentedProgressBar*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("controls::SegmentedProgressBar") && object->isWidgetType())
+        return new AccessibleSegmentedBar(static_cast<SegmentedProgressBar*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 SegmentedProgressBar::SegmentedProgressBar(QWidget* parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    static_cast<void>(factoryInstalled);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Every pixel is painted, so Qt need not clear the background before a repaint.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -30,9 +83,14 @@ void SegmentedProgressBar::setMaximum(int maximum)
 void SegmentedProgressBar::setValue(int value)
 {
     const int before = filledSegments();
+    const int old = m_value;
     m_value = std::clamp(value, 0, m_maximum);
     if (filledSegments() != before) {
         update();
+    }
+    if (m_value != old && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, m_value);
+        QAccessible::updateAccessibility(&event);
     }
 }
 

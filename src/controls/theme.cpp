@@ -2,12 +2,11 @@
 
 #include <QPalette>
 
+#include <algorithm>
+
 namespace controls::theme {
 
-namespace {
-
-// share of `over` laid on `base`.
-QColor mixed(const QColor& base, const QColor& over, double share)
+QColor mix(const QColor& base, const QColor& over, double share)
 {
     const auto channel = [share](int a, int b) {
         return static_cast<int>(a + (b - a) * share + 0.5);
@@ -16,7 +15,17 @@ QColor mixed(const QColor& base, const QColor& over, double share)
                   channel(base.blue(), over.blue()));
 }
 
-} // namespace
+QImage inked(const QImage& picture, const QColor& colour, int fromX)
+{
+    QImage result = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb ink = colour.rgb() & RGB_MASK;
+    for (int y = 0; y < result.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = std::max(fromX, 0); x < result.width(); ++x)
+            line[x] = (line[x] & ~RGB_MASK) | ink;
+    }
+    return result;
+}
 
 bool isDark(const QPalette& palette)
 {
@@ -30,7 +39,7 @@ QColor inkOf(const QPalette& palette)
 
 QColor mutedInkOf(const QPalette& palette)
 {
-    return mixed(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.55);
+    return mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.55);
 }
 
 QColor headingInkOf(const QPalette& palette)
@@ -40,12 +49,12 @@ QColor headingInkOf(const QPalette& palette)
 
 QColor borderOf(const QPalette& palette)
 {
-    return mixed(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.35);
+    return mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.35);
 }
 
 QColor troughOf(const QPalette& palette)
 {
-    return mixed(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.07);
+    return mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.07);
 }
 
 } // namespace controls::theme

@@ -4,6 +4,7 @@
 // surfaces, red only for what destroys.
 
 #include <QColor>
+#include <QImage>
 
 class QPalette;
 
@@ -32,5 +33,10 @@ QColor mutedInkOf(const QPalette& palette);
 QColor headingInkOf(const QPalette& palette);
 QColor borderOf(const QPalette& palette);
 QColor troughOf(const QPalette& palette);
+// share of `over` laid on `base` (0 gives base, 1 gives over).
+QColor mix(const QColor& base, const QColor& over, double share);
+// Lettering drawn in the palette's heading colour: each pixel keeps its coverage (alpha) and
+// takes the colour, so dark lettering made for a light window stays readable on a dark one.
+QImage inked(const QImage& picture, const QColor& colour, int fromX = 0);
 
 } // namespace controls::theme

@@ -57,44 +57,53 @@ void ThemedButton::paintEvent(QPaintEvent*)
     const bool enabled = isEnabled();
     const bool pressed = isDown() || isChecked();
     const bool hovered = enabled && underMouse();
-    const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
 
-    QColor border(theme::kBorder);
-    QColor textColour(theme::kInk);
+    // Every colour from the palette: the face is the palette's button, the accent its highlight,
+    // so the button reads on a light and on a dark palette alike.
+    const QPalette& colours = palette();
+    const QColor face = colours.color(QPalette::Button);
+    const QColor accent = colours.color(QPalette::Highlight);
+    const QColor accentDark = theme::mix(accent, QColor(Qt::black), 0.25);
+    const QColor accentLight = theme::mix(accent, QColor(Qt::white), 0.25);
+    QColor border = theme::borderOf(colours);
+    QColor textColour = colours.color(QPalette::ButtonText);
     QLinearGradient fill(0, 0, 0, height());
     if (!enabled) {
-        fill.setColorAt(0, QColor(theme::kDisabledSurface));
-        fill.setColorAt(1, QColor(theme::kDisabledSurface));
-        textColour = QColor(theme::kMutedInk);
+        const QColor flat = theme::mix(colours.color(QPalette::Window), face, 0.5);
+        fill.setColorAt(0, flat);
+        fill.setColorAt(1, flat);
+        textColour = theme::mutedInkOf(colours);
     } else if (m_primary) {
-        const QColor top(pressed   ? theme::kAccentDark
-                         : hovered ? theme::kAccentLight
-                                   : theme::kAccent);
+        const QColor top = pressed ? accentDark : hovered ? accentLight : accent;
         fill.setColorAt(0, top);
-        fill.setColorAt(1, pressed ? top : QColor(theme::kAccentDark));
-        border = QColor(theme::kAccentDark);
-        textColour = Qt::white;
+        fill.setColorAt(1, pressed ? top : accentDark);
+        border = accentDark;
+        textColour = colours.color(QPalette::HighlightedText);
     } else if (pressed) {
-        fill.setColorAt(0, QColor(theme::kAccentPressed));
-        fill.setColorAt(1, QColor(theme::kAccentPressed));
-        border = QColor(theme::kAccent);
+        const QColor down = theme::mix(face, accent, 0.25);
+        fill.setColorAt(0, down);
+        fill.setColorAt(1, down);
+        border = accent;
     } else {
-        fill.setColorAt(0, QColor(hovered ? theme::kAccentTint : theme::kSurface));
-        fill.setColorAt(1, QColor(hovered ? theme::kAccentTint : theme::kSurfaceShade));
-        if (hovered || hasFocus() || isDefault()) {
-            border = QColor(theme::kAccent);
-        }
+        const QColor top = hovered ? theme::mix(face, accent, 0.12) : face;
+        fill.setColorAt(0, top);
+        fill.setColorAt(1, hovered ? top : theme::mix(face, textColour, 0.05));
+        if (hovered || hasFocus() || isDefault())
+            border = accent;
     }
 
     painter.setPen(QPen(border, 1.0));
     painter.setBrush(fill);
-    painter.drawRoundedRect(face, kRadius, kRadius);
+    painter.drawRoundedRect(outline, kRadius, kRadius);
 
     if (hasFocus() && enabled) {
         // A second, inner ring: visible on both the plain and the primary face.
-        painter.setPen(QPen(m_primary ? QColor(Qt::white) : QColor(theme::kAccentLight), 1.0));
+        painter.setPen(QPen(m_primary ? colours.color(QPalette::HighlightedText)
+                                      : theme::mix(accent, face, 0.4),
+                            1.0));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(face.adjusted(2, 2, -2, -2), kRadius - 1, kRadius - 1);
+        painter.drawRoundedRect(outline.adjusted(2, 2, -2, -2), kRadius - 1, kRadius - 1);
     }
 
     // Icon and text, centred together; pressed faces shift by one pixel.

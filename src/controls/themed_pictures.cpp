@@ -1,6 +1,9 @@
 #include "controls/themed_pictures.h"
 
+#include "controls/theme.h"
+
 #include <QFile>
+#include <QPalette>
 
 #include <array>
 
@@ -70,6 +73,18 @@ QPixmap themedPixmap(const QString& key)
 {
     const QString path = picturePath(key);
     return path.isEmpty() ? QPixmap() : QPixmap(path);
+}
+
+QPixmap logoPixmap(const QPalette& palette)
+{
+    const QPixmap logo = themedPixmap(QStringLiteral("LOGO"));
+    if (logo.isNull())
+        return logo;
+    // The emblem is as wide as the picture is high; the name stands right of it.
+    QPixmap result = QPixmap::fromImage(
+        theme::inked(logo.toImage(), theme::headingInkOf(palette), logo.height()));
+    result.setDevicePixelRatio(logo.devicePixelRatio());
+    return result;
 }
 
 } // namespace controls

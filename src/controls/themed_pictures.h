@@ -20,6 +20,8 @@
 #include <QPixmap>
 #include <QString>
 
+class QPalette;
+
 namespace controls {
 
 // The resource path of a picture (":/orvane/..."), or an empty text for an unknown key.
@@ -29,5 +31,8 @@ QString picturePath(const QString& key);
 // unknown key gives a null icon or pixmap.
 QIcon themedIcon(const QString& key);
 QPixmap themedPixmap(const QString& key);
+
+// The LOGO with its lettering (right of the square emblem) in the palette's heading colour.
+QPixmap logoPixmap(const QPalette& palette);
 
 } // namespace controls

@@ -6,7 +6,9 @@
 #include "controls/themed_button.h"
 #include "controls/themed_pictures.h"
 #include "list/file_list.h"
+#include "shell/chtml_help.h"
 #include "shell/dialogs.h"
+#include "shell/frm_help.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,9 +16,11 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -38,6 +42,16 @@ constexpr qint64 kPaintPassIntervalMs = 30;
 const QString kConfirmText =
     QStringLiteral("It's NOT possible to recover the files after you have shredded them.\n"
                    "Are you sure you want to shred these files?");
+
+// The caption a summary value is read with.
+constexpr char kCaptionProperty[] = "orvaneCaption";
+
+void showValue(QLabel* value, const QString& text)
+{
+    value->setText(text);
+    value->setAccessibleName(
+        QStringLiteral("%1: %2").arg(value->property(kCaptionProperty).toString(), text));
+}
 
 void setInk(QWidget* widget, const QColor& colour)
 {
@@ -94,6 +108,13 @@ Frm_Run::Frm_Run(filelist::FileList& list, QWidget* mainListView, QWidget* paren
     showStatusText();
     showState(RunState::Ready);
 
+    // F1 opens the help at the run's page; Tab walks the buttons (and the failure list).
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [] { shell::ShowHelp(shell::kHelpTopicRunWindow); });
+    setTabOrder(m_failureList, m_button1);
+    setTabOrder(m_button1, m_button2);
+    m_button2->setFocus();
+
     controls::ApplyFormFont(this);
     controls::SetupFormWindow(this, true, kWidth, kHeight, QStringLiteral("Shredding"));
     // A wider substitute for the form font must not squeeze the controls.
@@ -124,6 +145,11 @@ void Frm_Run::createProgressArea()
         bar->setFixedHeight(kBarHeight);
         bar->setMaximum(0);
     }
+    // A screen reader names each bar by its heading.
+    m_totalBar->setAccessibleName(m_label1->text());
+    m_currentBar->setAccessibleName(m_label2->text());
+    m_label1->setBuddy(m_totalBar);
+    m_label2->setBuddy(m_currentBar);
 
     m_label3 = createLabel("Label3", QString());
     m_label3->setTextFormat(Qt::PlainText);
@@ -182,13 +208,18 @@ void Frm_Run::createSummary()
         value->setParent(m_summary);
         scaleFont(value, 1.0, true);
         setInk(value, controls::theme::inkOf(value->palette()));
+        // The value is read with its caption: "Shredded files: 12".
+        caption->setBuddy(value);
+        value->setProperty(
+            kCaptionProperty,
+            r.captionText.chopped(r.captionText.endsWith(QLatin1String(" :")) ? 2 : 0));
         grid->addWidget(caption, row, 0);
         grid->addWidget(value, row, 1);
         *r.member = value;
         ++row;
     }
-    m_label12->setText(QStringLiteral("0"));
-    m_label14->setText(QStringLiteral("0"));
+    showValue(m_label12, QStringLiteral("0"));
+    showValue(m_label14, QStringLiteral("0"));
 
     // Below the counts: what an analyze run did not do, and each entry that failed with its
     // reason, as text the user can select and copy.
@@ -201,6 +232,7 @@ void Frm_Run::createSummary()
     m_failureList->setReadOnly(true);
     m_failureList->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_failureList->setAccessibleName(QStringLiteral("Entries that were not shredded"));
+    m_failureList->setTabChangesFocus(true);
     m_failureList->setFixedHeight(m_failureList->fontMetrics().lineSpacing() * 5 + 12);
     grid->addWidget(m_failureList, row, 0, 1, 2);
     m_analyzeNote->hide();
@@ -416,11 +448,11 @@ void Frm_Run::ShowFinishScreen()
     m_label3->hide();
     m_currentBar->hide();
     m_label1->setText(QStringLiteral("Shredding Complete"));
-    m_label8->setText(QString::number(m_run.shreddedFiles(), 'f', 0));
-    m_label9->setText(controls::fromLocalBytes(filelist::FormatFileSize(m_run.totalSize())));
-    m_label10->setText(controls::fromLocalBytes(m_run.CalculateTime()));
-    m_label12->setText(QString::number(m_run.deletedFolders()));
-    m_label14->setText(QString::number(m_run.errors()));
+    showValue(m_label8, QString::number(m_run.shreddedFiles(), 'f', 0));
+    showValue(m_label9, controls::fromLocalBytes(filelist::FormatFileSize(m_run.totalSize())));
+    showValue(m_label10, controls::fromLocalBytes(m_run.CalculateTime()));
+    showValue(m_label12, QString::number(m_run.deletedFolders()));
+    showValue(m_label14, QString::number(m_run.errors()));
     m_analyzeNote->setVisible(m_run.analyzeMode());
     QStringList lines;
     for (const RunFailure& failure : m_run.failures())

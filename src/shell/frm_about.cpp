@@ -2,6 +2,7 @@
 
 #include "controls/form_helpers.h"
 #include "controls/program_info.h"
+#include "controls/theme.h"
 #include "controls/themed_button.h"
 #include "controls/themed_pictures.h"
 
@@ -34,7 +35,9 @@ Frm_About::Frm_About(QWidget* parent) : QDialog(parent)
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.8);
     nameFont.setBold(true);
     m_name->setFont(nameFont);
-    m_name->setStyleSheet(QStringLiteral("color: #15508a;"));
+    QPalette namePalette = m_name->palette();
+    namePalette.setColor(QPalette::WindowText, controls::theme::headingInkOf(namePalette));
+    m_name->setPalette(namePalette);
 
     m_version = new QLabel(tr("Version %1").arg(controls::programVersion()), this);
     auto* purpose = new QLabel(

@@ -2,11 +2,16 @@
 
 #include "controls/form_helpers.h"
 #include "controls/program_info.h"
+#include "controls/theme.h"
 #include "controls/themed_button.h"
 #include "controls/themed_pictures.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -20,6 +25,70 @@ namespace {
 constexpr int kWidth = 720;
 constexpr int kHeight = 560;
 
+// The help page's colours, from the palette, in place of the page's own: a dark palette keeps the
+// text readable; sizes and margins stay the page's.
+QString paletteStyle(const QPalette& palette)
+{
+    using namespace controls::theme;
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    const QColor heading = headingInkOf(palette);
+    const QString rule = QStringLiteral("%1 { %2 }\n");
+    QString css;
+    css += rule.arg(QStringLiteral("body, h3"), QStringLiteral("color: %1;").arg(text.name()));
+    css += rule.arg(QStringLiteral("h1"), QStringLiteral("color: %1;").arg(heading.name()));
+    css += rule.arg(QStringLiteral("h2"),
+                    QStringLiteral("color: %1;").arg(mix(heading, text, 0.2).name()));
+    css += rule.arg(QStringLiteral(".note"),
+                    QStringLiteral("color: %1;").arg(mix(base, text, 0.65).name()));
+    css += rule.arg(QStringLiteral("table"),
+                    QStringLiteral("border-color: %1;").arg(borderOf(palette).name()));
+    css += rule.arg(QStringLiteral("td, th"),
+                    QStringLiteral("border: 1px solid %1;").arg(borderOf(palette).name()));
+    css += rule.arg(QStringLiteral("th"),
+                    QStringLiteral("background-color: %1;")
+                        .arg(mix(base, palette.color(QPalette::Highlight), 0.15).name()));
+    return css;
+}
+
+// Shows the help pages in the palette's colours.
+class HelpBrowser final : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QTextBrowser::changeEvent(event);
+        // The desktop's theme changed: the page takes the new colours where it stands.
+        if (event->type() == QEvent::PaletteChange && !source().isEmpty()) {
+            const int position = verticalScrollBar()->value();
+            reload();
+            verticalScrollBar()->setValue(position);
+        }
+    }
+
+public:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource || !resource.isValid())
+            return resource;
+        QString html = resource.typeId() == QMetaType::QByteArray
+                           ? QString::fromUtf8(resource.toByteArray())
+                           : resource.toString();
+        const QString style = QStringLiteral("<style>\n%1</style>\n").arg(paletteStyle(palette()));
+        // Qt's rich text lets the first of two equal rules win, so the palette's style goes in
+        // front of the page's own.
+        static const QRegularExpression headStart(QStringLiteral("<head[^>]*>"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = headStart.match(html);
+        html.insert(match.hasMatch() ? match.capturedEnd() : 0, style);
+        return html;
+    }
+};
+
 } // namespace
 
 Frm_Help::Frm_Help(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -27,6 +96,8 @@ Frm_Help::Frm_Help(QWidget* parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(controls::themedIcon(QStringLiteral("HELP")));
     createControls();
+    auto* close = new QShortcut(QKeySequence::Cancel, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     controls::SetupFormWindow(this, true, kWidth, kHeight,
                               controls::programTitle() + QStringLiteral(" Help"));
     controls::ApplyFormFont(this);
@@ -40,7 +111,7 @@ void Frm_Help::createControls()
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
 
-    m_browser = new QTextBrowser(this);
+    m_browser = new HelpBrowser(this);
     m_browser->setOpenExternalLinks(true);
     m_browser->setFrameShape(QFrame::NoFrame);
     m_browser->document()->setDocumentMargin(14);
@@ -73,6 +144,9 @@ void Frm_Help::createControls()
 
 QString Frm_Help::topicAnchor(int topic)
 {
+    // The run window's page is marked by its name in the help file.
+    if (topic == kHelpTopicRunWindow)
+        return QStringLiteral("run");
     return QStringLiteral("topic%1").arg(topic);
 }
 

@@ -14,6 +14,9 @@ class ThemedButton;
 
 namespace shell {
 
+// The run window's help topic: the help file's page on running a shred.
+inline constexpr int kHelpTopicRunWindow = 2;
+
 class Frm_Help final : public QWidget
 {
     Q_OBJECT

@@ -14,20 +14,24 @@
 #include "shell/frm_help.h"
 #include "shell/frm_waiting_box.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusFrame>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -80,10 +84,62 @@ protected:
     }
 };
 
-void OpenWebPage(QWidget* Window, const QString& Address)
+// A child widget with this property set is kept out of the accessibility tree: the hand-over
+// box is the program's plumbing, not something a user reads or types in.
+constexpr char kNotAccessible[] = "orvaneNotAccessible";
+
+// The main window as a screen reader sees it: the window with its children, less the plumbing.
+class AccessibleMainForm final : public QAccessibleWidget
 {
-    static_cast<void>(Window);
-    QDesktopServices::openUrl(QUrl(Address));
+public:
+    explicit AccessibleMainForm(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(children().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> kids = children();
+        return index >= 0 && index < kids.size()
+                   ? QAccessible::queryAccessibleInterface(kids[index])
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child == nullptr || !child->object() || !child->object()->isWidgetType())
+            return -1;
+        return static_cast<int>(children().indexOf(static_cast<QWidget*>(child->object())));
+    }
+
+private:
+    // The widgets Qt would list for a window, in the same order, less those marked.
+    QList<QWidget*> children() const
+    {
+        QList<QWidget*> kids;
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child == nullptr || child->isWindow() || qobject_cast<QFocusFrame*>(child) ||
+                qobject_cast<QMenu*>(child) || child->property(kNotAccessible).toBool())
+                continue;
+            kids.append(child);
+        }
+        return kids;
+    }
+};
+
+QAccessibleInterface* accessibleMainForm(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("shell::Frm_MainForm") && object->isWidgetType())
+        return new AccessibleMainForm(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+// The tool tip of a button with a key: its text, then the key as the desktop writes it.
+QString withShortcut(const QString& toolTip, const QKeySequence& keys)
+{
+    return keys.isEmpty()
+               ? toolTip
+               : QStringLiteral("%1 (%2)").arg(toolTip, keys.toString(QKeySequence::NativeText));
 }
 
 } // namespace
@@ -93,6 +149,11 @@ Frm_MainForm::Frm_MainForm(QWidget* parent)
       m_folderAdd(m_list, *this)
 {
     setObjectName(QStringLiteral("Frm_MainForm"));
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(accessibleMainForm);
+        return true;
+    }();
+    static_cast<void>(accessibleInstalled);
     setWindowIcon(controls::themedIcon(QStringLiteral("ORVANE")));
 
     // The list starts empty; the settings are read here for the first time.
@@ -110,6 +171,10 @@ Frm_MainForm::Frm_MainForm(QWidget* parent)
                               QString::fromStdString(instance::MainWindowCaption()));
     controls::ApplyFormFont(this);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
+    if (QLayout* layout = this->layout())
+        layout->activate();
+    if (QLayout* layout = centralWidget()->layout())
+        layout->activate();
     sizeColumns();
 
     UpdateToolbarState();
@@ -124,7 +189,10 @@ void Frm_MainForm::createList()
 {
     m_listView = new QTableView;
     m_listView->setObjectName(QStringLiteral("ListView1"));
+    m_listView->setAccessibleName(tr("Shredding list"));
     m_listView->setModel(m_model);
+    // Tab leaves the list instead of walking its cells.
+    m_listView->setTabKeyNavigation(false);
 
     m_listView->setItemDelegate(new RowDelegate(m_listView));
     m_listView->setShowGrid(true);
@@ -137,6 +205,9 @@ void Frm_MainForm::createList()
     m_listView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_listView->verticalHeader()->hide();
     m_listView->horizontalHeader()->setStretchLastSection(false);
+    m_listView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(m_listView->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &Frm_MainForm::keepColumnShare);
     m_listView->horizontalHeader()->setHighlightSections(false);
     m_listView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int rowHeight = std::max(m_listView->fontMetrics().height(), FileListModel::kImageSize);
@@ -169,15 +240,19 @@ void Frm_MainForm::createList()
     listRow->addWidget(m_listView);
     layout->addLayout(listRow, 1);
     setCentralWidget(central);
+    setFocusProxy(m_listView);
+    m_listView->setFocus();
 }
 
-QAction* Frm_MainForm::addToolbarButton(const char* key, const QString& toolTip)
+QAction* Frm_MainForm::addToolbarButton(const char* key, const QString& toolTip,
+                                        const QKeySequence& keys)
 {
     const QString name = QString::fromLatin1(key);
     QAction* action = m_toolbar->addAction(controls::themedIcon(name), toolTip);
     action->setObjectName(name);
     action->setData(name);
-    action->setToolTip(toolTip);
+    action->setShortcut(keys);
+    action->setToolTip(withShortcut(toolTip, keys));
     connect(action, &QAction::triggered, this, [this, name] { Toolbar1_ButtonClick(name); });
     return action;
 }
@@ -193,12 +268,15 @@ void Frm_MainForm::createToolbar()
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     // The package button OPEN and its separator SPLIT1 go in front of SIMPLE.
-    addToolbarButton("SIMPLE", tr("Add a single file"));
-    addToolbarButton("MULTIPLE", tr("Add all files in a folder"));
-    m_removeAction = addToolbarButton("REMOVE", tr("Remove selected files"));
-    m_removeAllAction = addToolbarButton("REMOVEALL", tr("Remove all files in list"));
+    // The desktop's own keys where one fits (Open, Delete); the others are ours.
+    addToolbarButton("SIMPLE", tr("Add a single file"), QKeySequence::Open);
+    addToolbarButton("MULTIPLE", tr("Add all files in a folder"),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    m_removeAction = addToolbarButton("REMOVE", tr("Remove selected files"), QKeySequence::Delete);
+    m_removeAllAction = addToolbarButton("REMOVEALL", tr("Remove all files in list"),
+                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
     m_toolbar->addSeparator()->setObjectName(QStringLiteral("SPLIT12"));
-    m_runAction = addToolbarButton("RUN", tr("Run Shredding"));
+    m_runAction = addToolbarButton("RUN", tr("Run Shredding"), QKeySequence(Qt::CTRL | Qt::Key_R));
     // The separator SPLIT13 and the options button OPTIONS go after RUN, in front of the spring.
 
     createLogo();
@@ -225,7 +303,8 @@ void Frm_MainForm::createLogo()
     line->setPalette(palette);
     m_logo = new QLabel(box);
     m_logo->setObjectName(QStringLiteral("Image1"));
-    m_logo->setPixmap(controls::themedPixmap(QStringLiteral("LOGO")));
+    m_logo->setPixmap(controls::logoPixmap(m_logo->palette()));
+    m_logo->setAccessibleName(QStringLiteral("Orvane"));
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->setToolTip(tr("About %1").arg(QStringLiteral("Orvane")));
     m_logo->installEventFilter(this);
@@ -268,6 +347,7 @@ void Frm_MainForm::createMenus()
     QAction* exit =
         m_fileMenu->addAction(controls::themedIcon(QStringLiteral("EXIT")), tr("&Exit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
+    exit->setShortcut(QKeySequence::Quit);
     connect(exit, &QAction::triggered, this, [this] { ToolbarClick(QStringLiteral("mnuExit")); });
 
     m_helpMenu = menuBar()->addMenu(tr("&Help"));
@@ -275,12 +355,12 @@ void Frm_MainForm::createMenus()
     QAction* contents =
         m_helpMenu->addAction(controls::themedIcon(QStringLiteral("HELP")), tr("&Contents"));
     contents->setObjectName(QStringLiteral("mnuContents"));
+    contents->setShortcut(QKeySequence::HelpContents);
     connect(contents, &QAction::triggered, this,
             [this] { ToolbarClick(QStringLiteral("mnuContents")); });
     QAction* bug = m_helpMenu->addAction(tr("Report a bug"));
     bug->setObjectName(QStringLiteral("mnubug"));
-    connect(bug, &QAction::triggered, this,
-            [this] { OpenWebPage(this, QString::fromLatin1(kBugReportAddress)); });
+    connect(bug, &QAction::triggered, this, [] { ShowHelp(kHelpTopicReportingProblems); });
     m_helpMenu->addSeparator()->setObjectName(QStringLiteral("strek11"));
     QAction* about = m_helpMenu->addAction(tr("&About"));
     about->setObjectName(QStringLiteral("mnuAbout"));
@@ -292,21 +372,33 @@ void Frm_MainForm::createHandOverBox()
     // A later start of the program sets this box's text; it is never shown and never cleared.
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setProperty(kNotAccessible, true);
+    m_text1->setFocusPolicy(Qt::NoFocus);
     m_text1->hide();
     connect(m_text1, &QLineEdit::textChanged, this, &Frm_MainForm::Text1_Change);
 }
 
+static_assert(FileListModel::ColumnCount == 3, "one share per column");
+
 void Frm_MainForm::sizeColumns()
 {
-    // W is the list's width, less 20, when the window loads.
-    if (QLayout* layout = this->layout())
-        layout->activate();
-    if (QLayout* layout = centralWidget()->layout())
-        layout->activate();
+    // W is the list's width, less 20: 30, 50 and 19 % of it when the window loads, and the
+    // same shares (or those the user dragged the columns to) as the window grows or shrinks.
     const double w = static_cast<double>(m_listView->width() - 20);
-    m_listView->setColumnWidth(FileListModel::NameColumn, qRound(w * 30 / 100));
-    m_listView->setColumnWidth(FileListModel::FolderColumn, qRound(w * 50 / 100));
-    m_listView->setColumnWidth(FileListModel::SizeColumn, qRound(w * 19 / 100));
+    if (w <= 0)
+        return;
+    m_sizingColumns = true;
+    for (int column = 0; column < FileListModel::ColumnCount; ++column)
+        m_listView->setColumnWidth(column, qRound(w * m_columnShares[column]));
+    m_sizingColumns = false;
+}
+
+void Frm_MainForm::keepColumnShare(int column, int, int width)
+{
+    const double w = static_cast<double>(m_listView->width() - 20);
+    if (m_sizingColumns || w <= 0 || column < 0 || column >= FileListModel::ColumnCount)
+        return;
+    m_columnShares[column] = width / w;
 }
 
 // ---- Public operations -------------------------------------------------------------------------
@@ -433,9 +525,13 @@ void Frm_MainForm::ShowRunWindow(bool AutoStart)
 {
     run::Frm_Run window(m_list, m_listView, this);
     window.setAutoStart(AutoStart);
+    const bool activeBefore = isActiveWindow();
     m_runWindowOpen = true;
     window.exec();
     m_runWindowOpen = false;
+    // The keyboard comes back to the list, also where no window manager hands it back.
+    if (activeBefore && !isActiveWindow())
+        activateWindow();
     std::vector<std::string> held;
     held.swap(m_heldPathArguments);
     for (const std::string& text : held)
@@ -505,6 +601,14 @@ void Frm_MainForm::showEvent(QShowEvent* event)
         this, [this] { HandlePathArgument(std::string()); }, Qt::QueuedConnection);
 }
 
+void Frm_MainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A theme change while the program runs: the logo's name follows the new palette.
+    if (event->type() == QEvent::PaletteChange && m_logo != nullptr)
+        m_logo->setPixmap(controls::logoPixmap(palette()));
+}
+
 void Frm_MainForm::closeEvent(QCloseEvent* event)
 {
     m_folderAdd.StopSearching();
@@ -533,11 +637,8 @@ bool Frm_MainForm::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (watched == m_listView && event->type() == QEvent::KeyPress) {
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            Toolbar1_ButtonClick(QStringLiteral("REMOVE"));
-            return true;
-        }
+    } else if (watched == m_listView && event->type() == QEvent::Resize) {
+        sizeColumns();
     } else if (watched == m_logo && event->type() == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             ShowAboutWindow();
@@ -571,7 +672,13 @@ void Frm_MainForm::setBusy(bool busy)
 
 void Frm_MainForm::ShowWaitingBox(bool show)
 {
+    // The keyboard comes back to the window once the box is gone, also where the platform
+    // gave the box the focus.
+    const bool activeBefore = m_activeBeforeWaitingBox;
+    m_activeBeforeWaitingBox = show && isActiveWindow();
     shell::ShowWaitingBox(show, this);
+    if (!show && activeBefore && !isActiveWindow())
+        activateWindow();
     if (Frm_WaitingBox* box = WaitingBox(); show && box != nullptr)
         connect(box, &Frm_WaitingBox::stopRequested, this, &Frm_MainForm::WaitingBox_Stop);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -27,8 +28,9 @@ namespace shell {
 
 class FileListModel;
 
-// Where "Report a bug" leads.
-inline constexpr char kBugReportAddress[] = "https://orvane.example.org/issues/new";
+// Where "Report a bug" leads: the help's page on reporting problems (what a report needs and
+// where it goes). The program knows no address of its own to send one to.
+inline constexpr int kHelpTopicReportingProblems = 2;
 
 class Frm_MainForm final : public QMainWindow, private filelist::FolderAddView
 {
@@ -82,6 +84,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -92,8 +95,10 @@ private:
     void createStatusBar();
     void createMenus();
     void createHandOverBox();
-    QAction* addToolbarButton(const char* key, const QString& toolTip);
+    QAction* addToolbarButton(const char* key, const QString& toolTip, const QKeySequence& keys);
     void sizeColumns();
+    // A column the user dragged keeps its share of the list's width.
+    void keepColumnShare(int column, int oldWidth, int width);
     // The keys of the selected rows, in row order; the selection is cleared.
     std::vector<std::string> takeSelectedKeys();
     void Text1_Change();
@@ -124,10 +129,14 @@ private:
     QMenu* m_fileMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
 
+    // Each column's share of the list's width less 20.
+    double m_columnShares[3] = {0.30, 0.50, 0.19};
+    bool m_sizingColumns = false;
     // The file name field of the single-file dialog keeps the last name chosen.
     QString m_lastFileName;
     bool m_loaded = false;
     bool m_runWindowOpen = false;
+    bool m_activeBeforeWaitingBox = false;
     // Path arguments (hand-overs, drops) that arrived while the run window was open.
     std::vector<std::string> m_heldPathArguments;
 };

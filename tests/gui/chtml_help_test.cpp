@@ -1,7 +1,7 @@
 #include "shell/chtml_help.h"
 #include "shell/dialogs.h"
-#include "support/scripted_dialogs.h"
 #include "shell/frm_help.h"
+#include "support/scripted_dialogs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -71,7 +71,7 @@ TEST_P(HelpTopic, OpensTheWindowAtTheTopicsPage)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Orvane Help"));
 
     QTextBrowser* browser = window->browser();
-    EXPECT_EQ(browser->source().fragment(), QStringLiteral("topic%1").arg(c.topic));
+    EXPECT_EQ(browser->source().fragment(), Frm_Help::topicAnchor(c.topic));
     const QTextBlock block = anchorBlock(browser, Frm_Help::topicAnchor(c.topic));
     ASSERT_TRUE(block.isValid());
     EXPECT_EQ(block.text().trimmed().toStdString(), c.heading);
@@ -83,14 +83,14 @@ TEST_P(HelpTopic, OpensTheWindowAtTheTopicsPage)
     EXPECT_LT(top, browser->viewport()->height());
 }
 
-INSTANTIATE_TEST_SUITE_P(Topics, HelpTopic,
-                         ::testing::Values(TopicCase{"MainWindow", 1, "Orvane Help"},
-                                           TopicCase{"PackageBuilder", 200, "The Package Builder"},
-                                           TopicCase{"Options", 300, "Options"},
-                                           TopicCase{"TaskEditor", 308, "The Task Editor"}),
-                         [](const ::testing::TestParamInfo<TopicCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Topics, HelpTopic,
+    ::testing::Values(TopicCase{"MainWindow", 1, "Orvane Help"},
+                      TopicCase{"PackageBuilder", 200, "The Package Builder"},
+                      TopicCase{"Options", 300, "Options"},
+                      TopicCase{"TaskEditor", 308, "The Task Editor"},
+                      TopicCase{"RunWindow", shell::kHelpTopicRunWindow, "Running a shred"}),
+    [](const ::testing::TestParamInfo<TopicCase>& param) { return std::string(param.param.name); });
 
 TEST(CHTMLHelp, MissingFileShowsTheMessageWithTheFullPath)
 {

@@ -3,8 +3,10 @@
 // removal, and the run and about windows it opens.
 
 #include "controls/form_helpers.h"
+#include "controls/themed_pictures.h"
 #include "instance/command_line.h"
 #include "instance/main_window_caption.h"
+#include "palettes.h"
 #include "run/frm_run.h"
 #include "shell/chtml_help.h"
 #include "shell/dialogs.h"
@@ -17,10 +19,12 @@
 #include "support/settings_fixture.h"
 #include "support/temp_dir.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +33,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -155,6 +160,14 @@ protected:
         return m_window->toolbarButton(QString::fromLatin1(key))->isEnabled();
     }
 
+    // Shown and in front, as a window the user types into.
+    static void showActive(Frm_MainForm& window)
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
     void drop(const QList<QUrl>& urls)
     {
         QMimeData data;
@@ -202,18 +215,21 @@ TEST_F(FrmMainFormTest, ToolbarMenusAndListAreBuiltAsTheWindowLoads)
 {
     Frm_MainForm& window = open();
 
-    // Buttons left to right, with their keys, tool tips and pictures.
+    // Buttons left to right, with their keys, tool tips, shortcuts (the desktop's own where one
+    // fits, shown in the tool tip) and pictures.
     struct Button
     {
         const char* key;
         const char* toolTip;
+        QKeySequence shortcut;
     };
-    const std::vector<Button> buttons = {{"SIMPLE", "Add a single file"},
-                                         {"MULTIPLE", "Add all files in a folder"},
-                                         {"REMOVE", "Remove selected files"},
-                                         {"REMOVEALL", "Remove all files in list"},
-                                         {"SPLIT12", ""},
-                                         {"RUN", "Run Shredding"}};
+    const std::vector<Button> buttons = {
+        {"SIMPLE", "Add a single file", QKeySequence(QKeySequence::Open)},
+        {"MULTIPLE", "Add all files in a folder", QKeySequence(QStringLiteral("Ctrl+Shift+O"))},
+        {"REMOVE", "Remove selected files", QKeySequence(QKeySequence::Delete)},
+        {"REMOVEALL", "Remove all files in list", QKeySequence(QStringLiteral("Ctrl+Shift+Del"))},
+        {"SPLIT12", "", QKeySequence()},
+        {"RUN", "Run Shredding", QKeySequence(QStringLiteral("Ctrl+R"))}};
     const QList<QAction*> actions = window.findChild<QToolBar*>("Toolbar1")->actions();
     ASSERT_GE(actions.size(), static_cast<qsizetype>(buttons.size()));
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -222,7 +238,11 @@ TEST_F(FrmMainFormTest, ToolbarMenusAndListAreBuiltAsTheWindowLoads)
         EXPECT_EQ(action->objectName(), QLatin1String(buttons[i].key));
         EXPECT_EQ(action->isSeparator(), buttons[i].toolTip[0] == '\0');
         if (!action->isSeparator()) {
-            EXPECT_EQ(action->toolTip(), QLatin1String(buttons[i].toolTip));
+            EXPECT_EQ(action->shortcut(), buttons[i].shortcut);
+            EXPECT_EQ(action->toolTip(),
+                      QStringLiteral("%1 (%2)").arg(
+                          QLatin1String(buttons[i].toolTip),
+                          buttons[i].shortcut.toString(QKeySequence::NativeText)));
             EXPECT_EQ(action->data().toString(), QLatin1String(buttons[i].key));
             EXPECT_FALSE(action->icon().isNull());
         }
@@ -241,6 +261,9 @@ TEST_F(FrmMainFormTest, ToolbarMenusAndListAreBuiltAsTheWindowLoads)
     EXPECT_EQ(window.findChild<QMenu*>("mnuHelp")->title(), QStringLiteral("&Help"));
     EXPECT_EQ(entries("mnuHelp"), QStringList({"mnuContents=&Contents", "mnubug=Report a bug",
                                                "strek11=", "mnuAbout=&About"}));
+    EXPECT_EQ(window.findChild<QAction*>("mnuExit")->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(window.findChild<QAction*>("mnuContents")->shortcut(),
+              QKeySequence(QKeySequence::HelpContents));
 
     // The list: report view with grid lines, whole rows, several at once, no editing, and the
     // columns at 30, 50 and 19 % of its width less 20.
@@ -534,6 +557,7 @@ TEST_F(FrmMainFormTest, RowsARunCouldNotShredAreMarkedUntilTheListChanges)
 TEST_F(FrmMainFormTest, DeleteKeyRemovesTheSelectedRows)
 {
     Frm_MainForm& window = open();
+    showActive(window);
     const std::string a = file("a.txt", "1");
     const std::string b = file("b.txt", "22");
     const std::string c = file("c.txt", "333");
@@ -562,6 +586,7 @@ TEST_F(FrmMainFormTest, DeleteKeyRemovesTheSelectedRows)
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(fileInfo(), QStringLiteral("(0 items) 0 Bytes"));
     EXPECT_FALSE(enabled("RUN"));
+    window.close();
 }
 
 TEST_F(FrmMainFormTest, AnalyzePanelShowsOnlyInAnalyzeMode)
@@ -706,4 +731,122 @@ TEST_F(FrmMainFormTest, HelpContentsOpensTheHelpAndClosingTheWindowClosesIt)
     window.close();
     EXPECT_EQ(shell::HelpInstance(), nullptr);
     EXPECT_TRUE(viewer.isNull() || !viewer->isVisible());
+}
+
+// Every road of the window by keyboard alone: the keys of the toolbar, F1 for the help, Escape
+// to close it, and the list holding the focus.
+TEST_F(FrmMainFormTest, KeyboardAloneAddsRemovesRunsAndOpensTheHelp)
+{
+    Frm_MainForm& window = open();
+    showActive(window);
+    QTableView* list = window.listView();
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    // Tab stays with the list (the window's one stop) instead of walking its cells.
+    EXPECT_FALSE(list->tabKeyNavigation());
+
+    const std::string a = file("keys/a.txt", "1");
+    const std::string inSub = file("keys/sub/b.txt", "22");
+    const std::string sub = m_dir.file("keys/sub");
+    m_dialogs.paths = {q(a), q(sub)};
+    QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(rows(), (std::vector<std::string>{a, inSub, sub}));
+    // The progress box of the folder add gives the keyboard back.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    ModalAnswer<run::Frm_Run> runWindow;
+    QTest::keyClick(list, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(runWindow.seen());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    list->setCurrentIndex(list->model()->index(rowOf(a), 0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(rows(), (std::vector<std::string>{inSub, sub}));
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(rows().empty());
+
+    const std::string help = file(
+        "help/help.html", "<html><body><a name=\"topic1\"></a><h1>Main window</h1></body></html>");
+    shell::ReleaseHelp();
+    shell::SetHelpFilePath(q(help));
+    QTest::keyClick(list, Qt::Key_F1);
+    ASSERT_NE(shell::HelpInstance(), nullptr);
+    QPointer<shell::Frm_Help> viewer = shell::HelpInstance()->helpWindow();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->browser()->source().fragment(), QStringLiteral("topic1"));
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer->browser(), Qt::Key_Escape);
+    EXPECT_TRUE(viewer.isNull() || !viewer->isVisible());
+    window.close();
+}
+
+// A screen reader finds the list by its name and never the hidden hand-over box.
+TEST_F(FrmMainFormTest, ScreenReadersSeeTheNamedListAndNotTheHandOverBox)
+{
+    Frm_MainForm& window = open();
+    window.show();
+    QList<QObject*> seen;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        seen << node->object();
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            ASSERT_NE(child, nullptr);
+            EXPECT_EQ(node->indexOfChild(child), i);
+            walk(child);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(&window));
+
+    EXPECT_TRUE(seen.contains(window.listView()));
+    EXPECT_TRUE(seen.contains(window.statusPanel(QStringLiteral("FILEINFO"))));
+    EXPECT_FALSE(seen.contains(window.findChild<QLineEdit*>("Text1")));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.listView())->text(QAccessible::Name),
+              QStringLiteral("Shredding list"));
+    window.close();
+}
+
+// The columns keep their shares of the list's width as the window grows and shrinks, also the
+// shares the user dragged them to; a long name keeps its end (the extension) when shortened.
+TEST_F(FrmMainFormTest, ColumnsShareTheWidthAsTheWindowGrows)
+{
+    Frm_MainForm& window = open();
+    window.show();
+    QTableView* list = window.listView();
+    const auto listWidth = [&] { return static_cast<double>(list->width() - 20); };
+    const auto expectShares = [&](double name, double folder, double size) {
+        const double w = listWidth();
+        EXPECT_NEAR(list->columnWidth(0), w * name, 1.0);
+        EXPECT_NEAR(list->columnWidth(1), w * folder, 1.0);
+        EXPECT_NEAR(list->columnWidth(2), w * size, 1.0);
+    };
+
+    window.resize(900, 500);
+    QTRY_COMPARE(list->width(), window.centralWidget()->width() - 4);
+    EXPECT_GT(listWidth(), 800);
+    expectShares(0.30, 0.50, 0.19);
+
+    list->horizontalHeader()->resizeSection(0, qRound(listWidth() * 0.40));
+    window.resize(600, 500);
+    QTRY_COMPARE(list->width(), window.centralWidget()->width() - 4);
+    expectShares(0.40, 0.50, 0.19);
+
+    const QString name = QStringLiteral("a rather long name for a scanned invoice of march.pdf");
+    const QString shown =
+        list->fontMetrics().elidedText(name, list->textElideMode(), list->columnWidth(0) - 8);
+    EXPECT_NE(shown, name);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".pdf"))) << shown.toStdString();
+    window.close();
+}
+
+// The logo's name follows the palette, also when the desktop's theme changes while it runs.
+TEST_F(FrmMainFormTest, LogoFollowsThePalette)
+{
+    Frm_MainForm& window = open();
+    auto* logo = window.findChild<QLabel*>("Image1");
+    for (const QPalette& palette :
+         {testing_support::darkPalette(), testing_support::lightPalette()}) {
+        window.setPalette(palette);
+        EXPECT_EQ(logo->pixmap().toImage(), controls::logoPixmap(palette).toImage());
+    }
 }

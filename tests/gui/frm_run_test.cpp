@@ -3,17 +3,25 @@
 #include "list/file_list.h"
 #include "platform/file_ops.h"
 #include "run/frm_run.h"
+#include "shell/chtml_help.h"
 #include "shell/dialogs.h"
+#include "shell/frm_help.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_fixture.h"
 #include "support/temp_dir.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -322,6 +330,86 @@ TEST_F(FrmRunTest, SummaryListsFailuresWithReasonsAndWhatAnalyzeModeDid)
         m_list.RemoveListItems(true);
         platform::removeFile(kept);
     }
+}
+
+// The whole run by keyboard: the focus starts on Start, Tab and Shift+Tab walk the buttons (and
+// the failure list), F1 opens the run's help page; a screen reader reads each bar by its heading
+// and each summary value with its caption.
+TEST_F(FrmRunTest, KeyboardAndScreenReadersReachEveryPart)
+{
+    use(true);
+    const std::string gone = file("gone.txt", 5);
+    file("kept.txt", 5);
+    platform::removeFile(gone);
+    Frm_Run window(m_list);
+    open(window);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* button1 = child<controls::ThemedButton>(window, "Button1");
+    auto* button2 = child<controls::ThemedButton>(window, "Button2");
+
+    EXPECT_EQ(QApplication::focusWidget(), button2);
+    QTest::keyClick(button2, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button1);
+    QTest::keyClick(button1, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), button2);
+
+    for (const auto& [name, heading] :
+         {std::pair{"TotalBar", "Label1"}, {"CurrentBar", "Label2"}}) {
+        QAccessibleInterface* bar =
+            QAccessible::queryAccessibleInterface(child<QWidget>(window, name));
+        EXPECT_EQ(bar->role(), QAccessible::ProgressBar) << name;
+        EXPECT_EQ(bar->text(QAccessible::Name), text(window, heading)) << name;
+        EXPECT_NE(bar->valueInterface(), nullptr) << name;
+    }
+
+    const QString helpFile = QFileInfo(QStringLiteral(__FILE__))
+                                 .dir()
+                                 .absoluteFilePath(QStringLiteral("../../help/help.html"));
+    shell::ReleaseHelp();
+    shell::SetHelpFilePath(helpFile);
+    QTest::keyClick(button2, Qt::Key_F1);
+    ASSERT_NE(shell::HelpInstance(), nullptr);
+    ASSERT_NE(shell::HelpInstance()->helpWindow(), nullptr);
+    EXPECT_EQ(shell::HelpInstance()->helpWindow()->browser()->source().fragment(),
+              QStringLiteral("run"));
+    shell::ReleaseHelp();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // Start by its key, the confirmation answered OK.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(window.shredRun().state(), RunState::Finished);
+    EXPECT_EQ(m_dialogs.messages.size(), 1u);
+
+    struct Value
+    {
+        const char* caption;
+        const char* value;
+        QString name;
+    };
+    for (const Value& v : {Value{"Label5", "Label8", QStringLiteral("Shredded files: 1")},
+                           Value{"Label6", "Label9", QStringLiteral("Total file size: 5 Bytes")},
+                           Value{"Label11", "Label12", QStringLiteral("Deleted folders: 0")},
+                           Value{"Label13", "Label14", QStringLiteral("Error(s): 1")}}) {
+        QAccessibleInterface* value =
+            QAccessible::queryAccessibleInterface(child<QLabel>(window, v.value));
+        EXPECT_EQ(value->text(QAccessible::Name), v.name) << v.value;
+        const auto labels = value->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << v.value;
+        EXPECT_EQ(labels.first().first->object(), child<QLabel>(window, v.caption)) << v.value;
+    }
+
+    // The failure list is a stop of its own, then Close.
+    auto* failures = child<QPlainTextEdit>(window, "FailureList");
+    failures->setFocus();
+    QTest::keyClick(failures, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button2);
+    QTest::keyClick(button2, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), failures);
+    QTest::keyClick(failures, Qt::Key_Tab);
+    QTest::keyClick(button2, Qt::Key_Space);
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace

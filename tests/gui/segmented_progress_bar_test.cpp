@@ -1,6 +1,8 @@
 #include "controls/segmented_progress_bar.h"
 #include "controls/theme.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
@@ -115,6 +117,29 @@ TEST(SegmentedProgressBar, PaintsFilledAndEmptyBlocks)
     bar.repaint();
     const QColor end = bar.grab().toImage().pixelColor(centreOf(19), middleY);
     EXPECT_GT(end.blue(), end.red() + 60) << end.name().toStdString();
+}
+
+// A screen reader finds a progress bar with the name it was given and its value against the
+// maximum.
+TEST(SegmentedProgressBar, ScreenReadersSeeAProgressBarWithItsValue)
+{
+    SegmentedProgressBar bar;
+    bar.setAccessibleName(QStringLiteral("Overall Progress"));
+    bar.setMaximum(40);
+    bar.setValue(10);
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Overall Progress"));
+    QAccessibleValueInterface* value = iface->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 10);
+    EXPECT_EQ(value->maximumValue().toInt(), 40);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    bar.setValue(99);
+    EXPECT_EQ(value->currentValue().toInt(), 40);
+    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("40 of 40"));
 }
 
 } // namespace

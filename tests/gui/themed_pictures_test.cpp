@@ -1,4 +1,6 @@
+#include "controls/theme.h"
 #include "controls/themed_pictures.h"
+#include "palettes.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,37 @@ TEST(ThemedPictures, UnknownKeyGivesNothing)
     EXPECT_TRUE(controls::picturePath(QStringLiteral("SPLIT12")).isEmpty());
     EXPECT_TRUE(controls::themedIcon(QStringLiteral("SPLIT12")).isNull());
     EXPECT_TRUE(controls::themedPixmap(QString()).isNull());
+}
+
+// The logo's name takes the palette's heading colour, its emblem keeps its own colours: the name
+// stays readable on a dark toolbar.
+TEST(ThemedPictures, LogoNameIsInkedFromThePalette)
+{
+    const QImage original = controls::themedPixmap(QStringLiteral("LOGO"))
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+    for (const QPalette& palette :
+         {testing_support::lightPalette(), testing_support::darkPalette()}) {
+        const QImage logo =
+            controls::logoPixmap(palette).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(logo.size(), original.size());
+        const QColor ink = controls::theme::headingInkOf(palette);
+        int lettering = 0;
+        for (int y = 0; y < logo.height(); ++y)
+            for (int x = 0; x < logo.width(); ++x) {
+                const QColor was = original.pixelColor(x, y);
+                const QColor now = logo.pixelColor(x, y);
+                ASSERT_EQ(now.alpha(), was.alpha());
+                if (x < logo.height()) {
+                    ASSERT_EQ(now, was) << x << "," << y;
+                } else if (now.alpha() == 255) {
+                    ++lettering;
+                    ASSERT_EQ(now.rgb(), ink.rgb()) << x << "," << y;
+                }
+            }
+        EXPECT_GT(lettering, 100);
+        EXPECT_GT(testing_support::contrast(ink, palette.color(QPalette::Window)), 4.5);
+    }
 }
 
 } // namespace
