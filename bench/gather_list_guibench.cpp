@@ -5,15 +5,17 @@
 //
 // Default 100000 files in 1000 folders. The tree is made under the system's temporary folder and
 // removed at the end; with --tree it is made in DIR when DIR does not exist yet, and kept. The
-// folder search reports into FileList::AddFileToList and AddFolderEntry, which fill the Qt row
-// model; the yield and every event handler process the pending window events, on the offscreen
+// add is the main window's: FolderAdd with the folder search, filling the file list and its Qt
+// row model, and the window's yield (shell::yieldToEvents) after every event, on the offscreen
 // platform. The model is shown in a table view whose redrawing is suspended and whose rows arrive
 // in one bulk insertion, as the main window does (--model-only leaves the view out; --no-events
 // skips the event processing, to show its share). Prints wall and processor times, their ratios
-// and the peak memory of the process.
+// and the peak memory of the process (about 30 MiB of it is the Qt application itself).
 
 #include "gather/folder_recursion.h"
 #include "list/file_list.h"
+#include "list/folder_add.h"
+#include "shell/event_pump.h"
 #include "shell/file_list_model.h"
 
 #include "bench_support.h"
@@ -53,30 +55,29 @@ bool g_processEvents = true;
 void yieldToWindows()
 {
     if (g_processEvents)
-        QCoreApplication::processEvents();
+        shell::yieldToEvents();
 }
 
-// The main window's handlers: add to the list, then process the pending window events.
-class ListFiller final : public gather::FolderRecursionEvents
+// The main window's side of a folder add, without the progress box (its own benchmark times it).
+class WindowSide final : public filelist::FolderAddView
 {
 public:
-    explicit ListFiller(filelist::FileList& list) : m_list(list) {}
-    void FileFound(std::string& FileName) override
+    WindowSide(QTableView* view, shell::FileListModel& model) : m_view(view), m_model(model) {}
+    void setBusy(bool) override {}
+    void ShowWaitingBox(bool) override {}
+    void showSearchProgress(filelist::SearchPhase, std::int32_t) override {}
+    void suspendListRedraw(bool suspended) override
     {
-        m_list.AddFileToList(FileName, false);
-        yieldToWindows();
+        if (m_view != nullptr)
+            m_view->setUpdatesEnabled(!suspended);
+        m_model.setBulkInsert(suspended);
     }
-    void PathFound(std::string& Path) override
-    {
-        m_list.AddFolderEntry(Path);
-        yieldToWindows();
-    }
-    void SearchPath(std::string&) override { yieldToWindows(); }
-    void PathStart() override { yieldToWindows(); }
-    void FileStart() override { yieldToWindows(); }
+    void yield() override { yieldToWindows(); }
+    void UpdateFileInfo() override {}
 
 private:
-    filelist::FileList& m_list;
+    QTableView* m_view;
+    shell::FileListModel& m_model;
 };
 
 } // namespace
@@ -158,20 +159,10 @@ int main(int argc, char** argv)
     }
 
     const double oursCpuBefore = cpuSeconds(RUSAGE_SELF);
+    WindowSide side(withView ? &view : nullptr, model);
+    filelist::FolderAdd add(list, side);
     const double oursSeconds = bench::secondsOf([&] {
-        // As the main window's folder add: redrawing suspended, rows inserted in one piece.
-        if (withView)
-            view.setUpdatesEnabled(false);
-        model.setBulkInsert(true);
-        ListFiller filler(list);
-        gather::FolderRecursion search(&filler);
-        search.setYield(yieldToWindows);
-        std::string path = root.string();
-        search.StartSearch(path, true);
-        list.AddFolderEntry(root.string());
-        model.setBulkInsert(false);
-        if (withView)
-            view.setUpdatesEnabled(true);
+        add.AddFolderToList(root.string());
         QCoreApplication::processEvents();
     });
     const double oursCpu = cpuSeconds(RUSAGE_SELF) - oursCpuBefore;
@@ -185,9 +176,9 @@ int main(int argc, char** argv)
     std::printf("search alone   %8.3f s   (%ld files, yields included)\n", searchSeconds, reported);
     std::printf("ours%s %8.3f s  %8.3f s\n", withView ? " (view)" : "       ", oursSeconds,
                 oursCpu);
-    std::printf("ratio          %8.1f    %8.1f     (goal <= 20)\n", oursSeconds / findSeconds,
+    std::printf("ratio          %8.1f    %8.1f     (goal <= 8)\n", oursSeconds / findSeconds,
                 oursCpu / findCpu);
-    std::printf("peak memory    %8.1f MiB (goal <= 250)\n", bench::peakMiB());
+    std::printf("peak memory    %8.1f MiB (goal < 60 for 100,000 files)\n", bench::peakMiB());
 
     if (!keep) {
         std::error_code error;

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace gather {
@@ -126,15 +127,37 @@ void FileCollection::treeRebuild()
 
 // ---- Keys and slots ----------------------------------------------------------------------------
 
-std::string FileCollection::indexKey(const std::string& key) const
+std::size_t FileCollection::KeyHash::operator()(std::string_view key) const
 {
-    return platform::fileNamesIgnoreCase() ? platform::asciiLower(key) : key;
+    return std::hash<std::string_view>()(key);
+}
+
+std::size_t FileCollection::KeyHash::operator()(const ValueClass* entry) const
+{
+    return (*this)(std::string_view(entry->storedKey()));
+}
+
+bool FileCollection::KeyEqual::operator()(const ValueClass* a, const ValueClass* b) const
+{
+    return a == b || a->storedKey() == b->storedKey();
+}
+
+bool FileCollection::KeyEqual::operator()(std::string_view key, const ValueClass* entry) const
+{
+    return key == entry->storedKey();
+}
+
+bool FileCollection::KeyEqual::operator()(const ValueClass* entry, std::string_view key) const
+{
+    return key == entry->storedKey();
 }
 
 FileCollection::KeyIndex::const_iterator FileCollection::findKey(const std::string& key) const
 {
     // Exact keys need no folded copy.
-    return platform::fileNamesIgnoreCase() ? m_index.find(indexKey(key)) : m_index.find(key);
+    if (platform::fileNamesIgnoreCase())
+        return m_index.find(std::string_view(platform::asciiLower(key)));
+    return m_index.find(std::string_view(key));
 }
 
 std::size_t FileCollection::slotOfPosition(std::int32_t position) const
@@ -151,15 +174,18 @@ std::size_t FileCollection::slotOfKey(const std::string& key) const
     const auto it = findKey(key);
     if (it == m_index.end())
         throwMissingKey(key);
-    return it->second;
+    return (*it)->m_slot;
 }
 
 void FileCollection::removeSlot(std::size_t slot)
 {
     Slot& s = m_slots[slot];
-    m_index.erase(m_index.find(s.node->first));
+    m_index.erase(s.entry.get());
+    // The entry may live on with its holders; it is stored nowhere now.
+    s.entry->m_keyIsFileName = false;
+    if (s.entry->m_extra)
+        s.entry->m_extra->storedKey.clear();
     s.entry.reset();
-    s.node = nullptr;
     treeAdd(slot, -1);
     --m_live;
     compactIfSparse();
@@ -181,7 +207,7 @@ void FileCollection::compactIfSparse()
             continue;
         if (to != from)
             m_slots[to] = std::move(m_slots[from]);
-        m_slots[to].node->second = to;
+        m_slots[to].entry->m_slot = static_cast<std::uint32_t>(to);
         ++to;
     }
     m_slots.resize(to);
@@ -192,24 +218,26 @@ void FileCollection::compactIfSparse()
 
 FileCollection::Entry FileCollection::Add(const std::string& FileName, const std::string& Key)
 {
-    auto [it, inserted] = m_index.try_emplace(indexKey(Key.empty() ? FileName : Key), 0);
-    if (!inserted)
+    const std::string& key = Key.empty() ? FileName : Key;
+    const bool fold = platform::fileNamesIgnoreCase();
+    if (m_slots.size() >= std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("too many entries");
+    // Everything that can fail happens before the slots change.
+    auto entry = std::make_shared<ValueClass>();
+    entry->m_fileName = FileName;
+    if (fold || !Key.empty())
+        entry->extra().storedKey = fold ? platform::asciiLower(key) : key;
+    else
+        entry->m_keyIsFileName = true;
+    entry->m_slot = static_cast<std::uint32_t>(m_slots.size());
+    if (m_slots.size() == m_slots.capacity())
+        m_slots.reserve(m_slots.size() * 2 + 16);
+    if (m_tree.size() + 2 > m_tree.capacity())
+        m_tree.reserve(m_tree.size() * 2 + 16);
+    // One lookup both tests the key and stores it; a refused entry was never seen by anyone.
+    if (!m_index.insert(entry.get()).second)
         return nullptr;
-    Entry entry;
-    try {
-        // Everything that can fail happens before the slots change.
-        entry = std::make_shared<ValueClass>();
-        entry->setFileName(FileName);
-        if (m_slots.size() == m_slots.capacity())
-            m_slots.reserve(m_slots.size() * 2 + 16);
-        if (m_tree.size() + 2 > m_tree.capacity())
-            m_tree.reserve(m_tree.size() * 2 + 16);
-    } catch (...) {
-        m_index.erase(it);
-        throw;
-    }
-    it->second = m_slots.size();
-    m_slots.push_back(Slot{entry, m_nextSerial++, &*it});
+    m_slots.push_back(Slot{entry, m_nextSerial++});
     ++m_live;
     treeAppend();
     return entry;
@@ -242,10 +270,51 @@ bool FileCollection::Contains(const std::string& Key) const
 
 void FileCollection::Clear()
 {
+    for (Slot& slot : m_slots) {
+        if (slot.entry) {
+            slot.entry->m_keyIsFileName = false;
+            if (slot.entry->m_extra)
+                slot.entry->m_extra->storedKey.clear();
+        }
+    }
+    m_index.clear();
     m_slots.clear();
     m_tree.clear();
-    m_index.clear();
     m_live = 0;
+}
+
+} // namespace gather
+
+// ---- The entry ---------------------------------------------------------------------------------
+
+namespace gather {
+
+const std::string& ValueClass::emptyText()
+{
+    static const std::string empty;
+    return empty;
+}
+
+ValueClass::Extra& ValueClass::extra()
+{
+    if (!m_extra)
+        m_extra = std::make_unique<Extra>();
+    return *m_extra;
+}
+
+const std::string& ValueClass::storedKey() const
+{
+    return m_keyIsFileName ? m_fileName : m_extra->storedKey;
+}
+
+void ValueClass::setFileName(std::string fileName)
+{
+    // The key stays the one the entry was stored under.
+    if (m_keyIsFileName) {
+        extra().storedKey = m_fileName;
+        m_keyIsFileName = false;
+    }
+    m_fileName = std::move(fileName);
 }
 
 } // namespace gather

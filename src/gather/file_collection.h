@@ -18,7 +18,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace gather {
@@ -89,8 +90,23 @@ public:
     void Clear();
 
 private:
-    // Key -> index of its slot in m_slots.
-    using KeyIndex = std::unordered_map<std::string, std::size_t>;
+    // The entries by the key they are stored under, which each entry holds itself (its FileName,
+    // or a folded or given key kept beside it), so that no path is stored twice; the entry knows
+    // its slot.
+    struct KeyHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const;
+        std::size_t operator()(const ValueClass* entry) const;
+    };
+    struct KeyEqual
+    {
+        using is_transparent = void;
+        bool operator()(const ValueClass* a, const ValueClass* b) const;
+        bool operator()(std::string_view key, const ValueClass* entry) const;
+        bool operator()(const ValueClass* entry, std::string_view key) const;
+    };
+    using KeyIndex = std::unordered_set<ValueClass*, KeyHash, KeyEqual>;
 
     // Removed entries leave an empty slot behind until the slots are compacted, so that removal
     // never shifts the whole vector. Serial numbers grow with every Add and keep their order
@@ -99,10 +115,8 @@ private:
     {
         Entry entry;
         std::uint64_t serial = 0;
-        KeyIndex::value_type* node = nullptr;
     };
 
-    std::string indexKey(const std::string& key) const;
     KeyIndex::const_iterator findKey(const std::string& key) const;
     std::size_t slotOfPosition(std::int32_t position) const;
     std::size_t slotOfKey(const std::string& key) const;

@@ -161,7 +161,9 @@ bool FolderRecursion::reportFiles(bool IncludeFolders, Visibility visibility,
                 return true;
             platform::joinPathInto(path, folder.path, entry.name);
             if (m_events != nullptr)
-                m_events->FileFoundIn(path, folder.identity);
+                m_events->FileFoundSized(
+                    path, folder.identity,
+                    entry.length >= 0 ? entry.length : handle->fileLength(entry.name));
             return true;
         });
         // A stop raised by the last file's handler ends the search before its folder too.

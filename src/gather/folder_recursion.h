@@ -36,12 +36,20 @@ public:
     virtual void FileFound(std::string& FileName) { static_cast<void>(FileName); }
     // One folder below the root, after its files (StartSearch with IncludeFolders only).
     virtual void PathFound(std::string& Path) { static_cast<void>(Path); }
-    // What the search raises: FileFound with the identity of the file's folder, PathFound with
+    // What the search raises (through FileFoundSized): FileFound with the identity of the file's folder, PathFound with
     // the folder's own identity. A listener that keeps identities overrides these.
     virtual void FileFoundIn(std::string& FileName, const platform::FileIdentity& Folder)
     {
         static_cast<void>(Folder);
         FileFound(FileName);
+    }
+    // FileFoundIn with the file's length as the search read it in its folder (-1: no longer a
+    // regular file, or gone), for a listener that would otherwise look the file up again.
+    virtual void FileFoundSized(std::string& FileName, const platform::FileIdentity& Folder,
+                                std::int64_t Length)
+    {
+        static_cast<void>(Length);
+        FileFoundIn(FileName, Folder);
     }
     virtual void PathFoundAt(std::string& Path, const platform::FileIdentity& Folder)
     {

@@ -154,6 +154,25 @@ double SafeFileLength(const std::string& Path)
     return length < 0 ? 0.0 : static_cast<double>(length);
 }
 
+std::string_view RowNameText(const gather::ValueClass& Item)
+{
+    const std::string& path = Item.FileName();
+    return std::string_view(path).substr(path.size() - FileNamePart(path).size());
+}
+
+std::string_view RowFolderText(const gather::ValueClass& Item)
+{
+    const std::string& path = Item.FileName();
+    return std::string_view(path).substr(0, path.size() - RowNameText(Item).size());
+}
+
+std::string RowSizeText(const gather::ValueClass& Item)
+{
+    if (Item.ListType() == gather::ValueClass::kFolderEntry)
+        return std::string();
+    return FormatFileSize(Item.CountedSize());
+}
+
 // ---- The list ----------------------------------------------------------------------------------
 
 FileList::FileList(FileListRows* rows) : m_rows(rows) {}
@@ -177,22 +196,31 @@ bool FileList::AddFileToList(const std::string& Path, bool IsPackage,
     else if (platform::splitParent(Path, folder, name))
         entry->setListedIdentity(platform::directoryIdentity(folder));
 
-    countAndShow(*entry, static_cast<double>(length), true);
+    countAndShow(entry, static_cast<double>(length));
     return true;
 }
 
-void FileList::countAndShow(gather::ValueClass& entry, double size, bool sizeShown)
+bool FileList::AddFoundFile(const std::string& Path, const platform::FileIdentity& Folder,
+                            std::int64_t Length)
 {
-    entry.setCountedSize(size);
+    if (Length < 0)
+        return false;
+    const auto entry = m_entries.Add(Path);
+    if (!entry)
+        return false;
+    entry->setListType(gather::ValueClass::kFileEntry);
+    entry->setListedIdentity(Folder);
+    countAndShow(entry, static_cast<double>(Length));
+    return true;
+}
+
+void FileList::countAndShow(const gather::FileCollection::Entry& entry, double size)
+{
+    entry->setCountedSize(size);
     ++m_itemCount;
     m_totalSize += size;
-    if (m_rows != nullptr) {
-        const std::string& path = entry.FileName();
-        const std::string NameText = FileNamePart(path);
-        const std::string FolderText = path.substr(0, path.size() - NameText.size());
-        m_rows->AddListViewItem(path, sizeShown ? FormatFileSize(size) : std::string(), FolderText,
-                                NameText, entry.IsPackage());
-    }
+    if (m_rows != nullptr)
+        m_rows->AddListViewItem(entry);
 }
 
 bool FileList::AddFolderEntry(const std::string& Path, const platform::FileIdentity& Identity)
@@ -204,7 +232,7 @@ bool FileList::AddFolderEntry(const std::string& Path, const platform::FileIdent
     entry->setListType(gather::ValueClass::kFolderEntry);
     entry->setListedIdentity(Identity.known() ? Identity : platform::directoryIdentity(Path));
 
-    countAndShow(*entry, SafeFileLength(Path), false);
+    countAndShow(entry, SafeFileLength(Path));
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace filelist {
@@ -27,10 +28,10 @@ class FileListRows
 {
 public:
     virtual ~FileListRows() = default;
-    // Adds one row: key Path, the name, folder and size texts, the package icon when IsPackage.
-    virtual void AddListViewItem(const std::string& Path, const std::string& SizeText,
-                                 const std::string& FolderText, const std::string& NameText,
-                                 bool IsPackage) = 0;
+    // Adds one row for the entry, keyed by its path; it shows RowNameText, RowFolderText and
+    // RowSizeText of the entry, and the package icon for a package. The row keeps the entry (it
+    // may outlive the entry's place in the list: see FileList::RemoveEntry).
+    virtual void AddListViewItem(const gather::FileCollection::Entry& Item) = 0;
     // Removes the row with this key; a missing row is ignored.
     virtual void removeRowByKey(const std::string& Key) = 0;
     // Removes the rows with these keys, given in row order; missing rows are ignored. An observer
@@ -75,6 +76,10 @@ public:
     // identity of the file's folder as the caller saw it (a search); unknown, it is taken now.
     bool AddFileToList(const std::string& Path, bool IsPackage = false,
                        const platform::FileIdentity& Folder = {});
+    // Adds a file that a folder search found in the folder Folder, with the length it read there
+    // (negative: not a regular file, or gone), so that the file is not looked up a second time.
+    bool AddFoundFile(const std::string& Path, const platform::FileIdentity& Folder,
+                      std::int64_t Length);
 
     // Adds Path as a folder entry without testing that it exists. False, with nothing changed,
     // when Path is listed already. Identity is the folder's as the caller saw it; unknown, it is
@@ -107,8 +112,8 @@ public:
 
 private:
     void takeFromTotal(double size);
-    // Counts a new entry in the totals and shows its row (a folder's without a size).
-    void countAndShow(gather::ValueClass& entry, double size, bool sizeShown);
+    // Counts a new entry in the totals and shows its row.
+    void countAndShow(const gather::FileCollection::Entry& entry, double size);
 
     FileListRows* m_rows;
     gather::FileCollection m_entries;
@@ -128,6 +133,13 @@ const std::string& decimalSeparator();
 
 // The text after the last separator; empty when the path ends in one.
 using engine::FileNamePart;
+
+// What the list's row of an entry shows: the name (the text after the last separator), the
+// folder (the path up to and with its last separator) and the size text of the length counted
+// for a file or package (a folder shows none).
+std::string_view RowNameText(const gather::ValueClass& Item);
+std::string_view RowFolderText(const gather::ValueClass& Item);
+std::string RowSizeText(const gather::ValueClass& Item);
 
 // True when Path is a regular file of at least one byte (RequireNonEmpty) or of any length.
 // False when its length cannot be read: missing, not a regular file, a link, no access.

@@ -35,9 +35,10 @@ public:
         m_add.setProgress(SearchPhase::Files, 0);
         m_add.m_view.yield();
     }
-    void FileFoundIn(std::string& FileName, const platform::FileIdentity& Folder) override
+    void FileFoundSized(std::string& FileName, const platform::FileIdentity& Folder,
+                        std::int64_t Length) override
     {
-        m_add.m_list.AddFileToList(FileName, false, Folder);
+        m_add.m_list.AddFoundFile(FileName, Folder, Length);
         m_add.countOne();
         m_add.m_view.yield();
     }

@@ -62,6 +62,10 @@ public:
     // The entry called name, not following a link. False when there is none.
     virtual bool status(const std::string& name, EntryStatus& out) = 0;
 
+    // The length of the regular file called name (not following a link); -1 for anything else
+    // or when it cannot be read.
+    virtual std::int64_t fileLength(const std::string& name) = 0;
+
     // Opens the regular file called name, never through a link, never creating or truncating
     // it. For Overwrite, a file without write permission for its owner is given it first.
     // Null for anything that is not a regular file, and when the file is not `expected` (when

@@ -65,6 +65,18 @@ public:
         return true;
     }
 
+    std::int64_t fileLength(const std::string& name) override
+    {
+        struct stat st
+        {
+        };
+        if (!isPlainName(name) ||
+            ::fstatat(m_fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
+            return -1;
+        return static_cast<std::int64_t>(st.st_size);
+    }
+
     std::unique_ptr<OverwriteHandle> openFile(const std::string& name, const FileIdentity& expected,
                                               OpenPurpose purpose,
                                               const std::string& displayPath) override

@@ -84,6 +84,11 @@ public:
         return true;
     }
 
+    std::int64_t fileLength(const std::string& name) override
+    {
+        return isPlainName(name) ? regularFileLength(child(name)) : -1;
+    }
+
     std::unique_ptr<OverwriteHandle> openFile(const std::string& name, const FileIdentity& expected,
                                               OpenPurpose purpose,
                                               const std::string& displayPath) override

@@ -11,11 +11,49 @@
 #include <QIcon>
 #include <QLocale>
 #include <QPainter>
+#include <QStringDecoder>
 #include <QStyle>
 
 #include <algorithm>
 
 namespace shell {
+
+namespace {
+
+// A path's bytes for the screen: a byte that is not part of a valid character in the system's
+// encoding shows as \xNN, so that two names that differ in such bytes never look alike.
+QString displayText(std::string_view bytes)
+{
+    const auto decode = [&](std::size_t start, std::size_t length, QString& out) {
+        auto decoder = QStringDecoder(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+        out = decoder.decode(
+            QByteArrayView(bytes.data() + start, static_cast<qsizetype>(length)));
+        return !decoder.hasError();
+    };
+    QString shown;
+    if (decode(0, bytes.size(), shown))
+        return shown;
+    // Rare: the longest clean piece at each place, and an escape where none is.
+    shown.clear();
+    QString piece;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t length = std::min<std::size_t>(bytes.size() - start, 4);
+        while (length > 0 && !decode(start, length, piece))
+            --length;
+        if (length == 0) {
+            shown += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(bytes[start]), 2, 16,
+                                                  QLatin1Char('0'));
+            length = 1;
+        } else {
+            shown += piece;
+        }
+        start += length;
+    }
+    return shown;
+}
+
+} // namespace
 
 void useLocaleDecimalSeparator()
 {
@@ -23,8 +61,8 @@ void useLocaleDecimalSeparator()
 }
 
 FileListModel::FileListModel(QObject* parent)
-    : QAbstractTableModel(parent), m_systemIcons(std::make_unique<QFileIconProvider>()),
-      m_icons(m_systemIcons.get())
+    : QAbstractTableModel(parent), m_serialOfKey(0, SerialHash{this}, SerialEqual{this}),
+      m_systemIcons(std::make_unique<QFileIconProvider>()), m_icons(m_systemIcons.get())
 {
     m_images.push_back(packageImage());
 }
@@ -48,32 +86,35 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Row& row = rowAt(index.row());
+    const gather::ValueClass& entry = *row.entry;
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case NameColumn:
-            return controls::fromLocalBytes(row.name());
+            return displayText(filelist::RowNameText(entry));
         case FolderColumn:
-            return controls::fromLocalBytes(row.folder());
+            return displayText(filelist::RowFolderText(entry));
         case SizeColumn:
-            return controls::fromLocalBytes(row.size);
+            return controls::fromLocalBytes(filelist::RowSizeText(entry));
         default:
             return {};
         }
     case Qt::DecorationRole:
-        if (index.column() == NameColumn && !m_failures.empty() && m_failures.contains(row.key))
+        if (index.column() != NameColumn)
+            return {};
+        if (!m_failures.empty() && m_failures.contains(row.key()))
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-        if (index.column() == NameColumn && row.icon != kNoImage)
-            return image(row.icon);
+        if (const int icon = iconOf(row); icon != kNoImage)
+            return image(icon);
         return {};
     case Qt::ToolTipRole:
         // The whole path, which the columns may shorten, and why a run left the row.
-        if (const auto failed = m_failures.find(row.key); failed != m_failures.end())
-            return controls::fromLocalBytes(row.key) + QLatin1Char('\n') +
+        if (const auto failed = m_failures.find(row.key()); failed != m_failures.end())
+            return displayText(row.key()) + QLatin1Char('\n') +
                    controls::fromLocalBytes(failed->second);
-        return controls::fromLocalBytes(row.key);
+        return displayText(row.key());
     case KeyRole:
-        return controls::fromLocalBytes(row.key);
+        return controls::fromLocalBytes(row.key());
     default:
         return {};
     }
@@ -125,58 +166,58 @@ void FileListModel::clearFailures()
 
 // ---- Rows --------------------------------------------------------------------------------------
 
-void FileListModel::AddListViewItem(const std::string& Path, const std::string& SizeText,
-                                    const std::string& FolderText, const std::string& NameText,
-                                    bool IsPackage)
+void FileListModel::AddListViewItem(const gather::FileCollection::Entry& Item)
 {
-    const auto [it, inserted] = m_serialOfKey.try_emplace(Path, m_nextSerial);
-    if (!inserted)
+    if (m_serialOfKey.contains(std::string_view(Item->FileName())))
         return;
     clearFailures();
-    // A folder row is the one row without a size text (a file's is "0 Bytes" at the least).
-    const bool isFolder = !IsPackage && SizeText.empty();
-    const int icon = IsPackage ? kPackageImage : GetFileIconIndex(Path, isFolder);
     if (bulkInsert()) {
-        m_rows.push_back(makeRow(Path, SizeText, FolderText, NameText, icon));
+        m_rows.push_back(Row{Item, m_nextSerial});
+        m_serialOfKey.insert(m_nextSerial++);
         return;
     }
     const int at = static_cast<int>(m_rows.size());
     beginInsertRows(QModelIndex(), at, at);
-    m_rows.push_back(makeRow(Path, SizeText, FolderText, NameText, icon));
+    m_rows.push_back(Row{Item, m_nextSerial});
+    m_serialOfKey.insert(m_nextSerial++);
     m_published = m_rows.size();
     endInsertRows();
 }
 
-FileListModel::Row FileListModel::makeRow(const std::string& Path, const std::string& SizeText,
-                                          const std::string& FolderText,
-                                          const std::string& NameText, int icon)
+std::size_t FileListModel::SerialHash::operator()(std::string_view key) const
 {
-    Row row;
-    row.key = Path;
-    row.size = SizeText;
-    row.icon = icon;
-    row.serial = m_nextSerial++;
-    const bool splits = FolderText.size() + NameText.size() == Path.size() &&
-                        Path.compare(0, FolderText.size(), FolderText) == 0 &&
-                        Path.compare(FolderText.size(), NameText.size(), NameText) == 0;
-    if (splits) {
-        row.folderLength = static_cast<std::uint32_t>(FolderText.size());
-    } else {
-        row.splitsKey = false;
-        row.ownName = NameText;
-        row.ownFolder = FolderText;
-    }
-    return row;
+    return std::hash<std::string_view>()(key);
 }
 
-std::string_view FileListModel::Row::name() const
+std::size_t FileListModel::SerialHash::operator()(std::uint64_t serial) const
 {
-    return splitsKey ? std::string_view(key).substr(folderLength) : std::string_view(ownName);
+    return (*this)(std::string_view(model->keyOfSerial(serial)));
 }
 
-std::string_view FileListModel::Row::folder() const
+bool FileListModel::SerialEqual::operator()(std::string_view key, std::uint64_t serial) const
 {
-    return splitsKey ? std::string_view(key).substr(0, folderLength) : std::string_view(ownFolder);
+    return key == model->keyOfSerial(serial);
+}
+
+bool FileListModel::SerialEqual::operator()(std::uint64_t serial, std::string_view key) const
+{
+    return key == model->keyOfSerial(serial);
+}
+
+const std::string& FileListModel::keyOfSerial(std::uint64_t serial) const
+{
+    // The row just added is the one an insertion asks for.
+    if (!m_rows.empty() && m_rows.back().serial == serial)
+        return m_rows.back().key();
+    return m_rows[indexOfSerial(serial)].key();
+}
+
+void FileListModel::forgetKey(std::uint64_t serial)
+{
+    // Found by the key, so that the lookup compares keys of rows that are all in their places.
+    const auto it = m_serialOfKey.find(std::string_view(keyOfSerial(serial)));
+    if (it != m_serialOfKey.end() && *it == serial)
+        m_serialOfKey.erase(it);
 }
 
 void FileListModel::setBulkInsert(bool on)
@@ -225,25 +266,25 @@ const FileListModel::Row& FileListModel::rowAt(int row) const
 
 int FileListModel::rowOfKey(const std::string& Key) const
 {
-    const auto it = m_serialOfKey.find(Key);
+    const auto it = m_serialOfKey.find(std::string_view(Key));
     if (it == m_serialOfKey.end())
         return -1;
-    return static_cast<int>(indexOfSerial(it->second));
+    return static_cast<int>(indexOfSerial(*it));
 }
 
 void FileListModel::removeRowByKey(const std::string& Key)
 {
     clearFailures();
-    const auto it = m_serialOfKey.find(Key);
+    const auto it = m_serialOfKey.find(std::string_view(Key));
     if (it == m_serialOfKey.end())
         return;
     if (m_holdDepth > 0) {
         // The row stays on show until the hold ends; its key is free at once.
-        m_heldRemovals.push_back(it->second);
+        m_heldRemovals.push_back(*it);
         m_serialOfKey.erase(it);
         return;
     }
-    removeRowsBySerial({it->second});
+    removeRowsBySerial({*it});
 }
 
 void FileListModel::removeRowsByKeys(const std::vector<std::string>& Keys)
@@ -252,8 +293,8 @@ void FileListModel::removeRowsByKeys(const std::vector<std::string>& Keys)
     std::vector<std::uint64_t> serials;
     serials.reserve(Keys.size());
     for (const std::string& key : Keys) {
-        if (const auto it = m_serialOfKey.find(key); it != m_serialOfKey.end())
-            serials.push_back(it->second);
+        if (const auto it = m_serialOfKey.find(std::string_view(key)); it != m_serialOfKey.end())
+            serials.push_back(*it);
     }
     removeRowsBySerial(std::move(serials));
 }
@@ -293,6 +334,13 @@ void FileListModel::removeRowsBySerial(std::vector<std::uint64_t> serials)
         return;
     }
 
+    // Every key goes before any row moves: the key index reads keys from the rows.
+    for (const std::uint64_t serial : serials) {
+        const std::size_t at = indexOfSerial(serial);
+        if (at < m_rows.size() && m_rows[at].serial == serial)
+            forgetKey(serial);
+    }
+
     // Walks the rows once, front to back. Rows before `write` are in their final places, rows
     // from `read` on are not moved yet; in between is the gap. Each range of adjacent rows is
     // told to the views at its position after the ranges before it went.
@@ -313,12 +361,6 @@ void FileListModel::removeRowsBySerial(std::vector<std::uint64_t> serials)
              ++i)
             ++last;
         moveRows(read, first, write);
-        for (std::size_t k = first; k <= last; ++k) {
-            const auto it = m_serialOfKey.find(m_rows[k].key);
-            // The key may be free already (a held removal) or listed again since.
-            if (it != m_serialOfKey.end() && it->second == m_rows[k].serial)
-                m_serialOfKey.erase(it);
-        }
         // Rows still waiting in a bulk insertion are unknown to the views.
         const std::size_t published =
             first < publishedBefore ? std::min(last + 1, publishedBefore) - first : 0;
@@ -357,7 +399,7 @@ std::vector<std::string> FileListModel::keysOfRows(std::vector<int> rows) const
     keys.reserve(rows.size());
     for (const int row : rows) {
         if (row >= 0 && static_cast<std::size_t>(row) < m_published)
-            keys.push_back(m_rows[static_cast<std::size_t>(row)].key);
+            keys.push_back(m_rows[static_cast<std::size_t>(row)].key());
     }
     return keys;
 }
@@ -372,12 +414,19 @@ void FileListModel::setBusy(bool busy)
 
 const std::string& FileListModel::keyAt(int row) const
 {
-    return m_rows.at(static_cast<std::size_t>(row)).key;
+    return m_rows.at(static_cast<std::size_t>(row)).key();
 }
 
 int FileListModel::iconAt(int row) const
 {
-    return m_rows.at(static_cast<std::size_t>(row)).icon;
+    return iconOf(m_rows.at(static_cast<std::size_t>(row)));
+}
+
+int FileListModel::iconOf(const Row& row) const
+{
+    if (row.entry->IsPackage())
+        return kPackageImage;
+    return GetFileIconIndex(row.key(), row.entry->ListType() == gather::ValueClass::kFolderEntry);
 }
 
 // ---- Images ------------------------------------------------------------------------------------
@@ -400,7 +449,7 @@ std::string FileListModel::iconKey(const std::string& Path, bool isFolder)
     return platform::asciiUpper(key);
 }
 
-int FileListModel::GetFileIconIndex(const std::string& Path, bool isFolder)
+int FileListModel::GetFileIconIndex(const std::string& Path, bool isFolder) const
 {
     const std::string key = iconKey(Path, isFolder);
     if (const auto known = m_imageOfIconKey.find(key); known != m_imageOfIconKey.end())

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QAbstractFileIconProvider;
@@ -56,9 +57,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     // filelist::FileListRows. A row whose key is present already is not added again.
-    void AddListViewItem(const std::string& Path, const std::string& SizeText,
-                         const std::string& FolderText, const std::string& NameText,
-                         bool IsPackage) override;
+    void AddListViewItem(const gather::FileCollection::Entry& Item) override;
     void removeRowByKey(const std::string& Key) override;
     // Adjacent rows go as one range, in one pass over the rows however scattered they are.
     void removeRowsByKeys(const std::vector<std::string>& Keys) override;
@@ -88,14 +87,16 @@ public:
 
     // The small-icon image for Path, asking the icon provider only for an icon key not seen
     // before; kNoImage when the provider has none. Folders have an icon key of their own, so a
-    // file without an extension never shows a folder's icon, nor a folder a file's.
-    int GetFileIconIndex(const std::string& Path, bool isFolder = false);
+    // file without an extension never shows a folder's icon, nor a folder a file's. Rows ask for
+    // their image when they are first shown, so a folder add asks for none.
+    int GetFileIconIndex(const std::string& Path, bool isFolder = false) const;
 
     // Row positions include the rows waiting in a bulk insertion, which follow the published ones,
     // and the rows held for removal.
     const std::string& keyAt(int row) const;
     // The row with this key, or -1.
     int rowOfKey(const std::string& Key) const;
+    // The row's image (asked for when needed).
     int iconAt(int row) const;
     int imageCount() const { return static_cast<int>(m_images.size()); }
     // Image 1 to imageCount().
@@ -106,25 +107,36 @@ public:
     static std::string iconKey(const std::string& Path, bool isFolder = false);
 
 private:
+    // A row shows its entry; a million rows take 24 bytes each here, and the path is the entry's.
     struct Row
     {
-        std::string key;
-        std::string size;
-        // The name and folder texts are the two parts of the key whenever they add up to it, as
-        // the file list passes them; only other texts are stored apart.
-        std::string ownName;
-        std::string ownFolder;
-        std::uint32_t folderLength = 0;
-        bool splitsKey = true;
-        int icon = kNoImage;
+        gather::FileCollection::Entry entry;
         std::uint64_t serial = 0;
-
-        std::string_view name() const;
-        std::string_view folder() const;
+        const std::string& key() const { return entry->FileName(); }
     };
 
-    Row makeRow(const std::string& Path, const std::string& SizeText, const std::string& FolderText,
-                const std::string& NameText, int icon);
+    // The rows' serials by the rows' keys: the key is read from the row, never copied.
+    struct SerialHash
+    {
+        using is_transparent = void;
+        const FileListModel* model;
+        std::size_t operator()(std::string_view key) const;
+        std::size_t operator()(std::uint64_t serial) const;
+    };
+    struct SerialEqual
+    {
+        using is_transparent = void;
+        const FileListModel* model;
+        bool operator()(std::uint64_t a, std::uint64_t b) const { return a == b; }
+        bool operator()(std::string_view key, std::uint64_t serial) const;
+        bool operator()(std::uint64_t serial, std::string_view key) const;
+    };
+    using SerialIndex = std::unordered_set<std::uint64_t, SerialHash, SerialEqual>;
+
+    const std::string& keyOfSerial(std::uint64_t serial) const;
+    int iconOf(const Row& row) const;
+    // Frees the key of the row with this serial (the row itself stays where it is).
+    void forgetKey(std::uint64_t serial);
     void publishWaitingRows();
     // Removes the rows with these serials: one pass that moves each kept row once, telling the
     // views one range of adjacent rows at a time.
@@ -141,7 +153,7 @@ private:
 
     // Rows in insertion order; serials grow with every row, so a row is found by binary search.
     std::deque<Row> m_rows;
-    std::unordered_map<std::string, std::uint64_t> m_serialOfKey;
+    SerialIndex m_serialOfKey;
     std::unordered_map<std::string, std::string> m_failures;
     void clearFailures();
     std::uint64_t m_nextSerial = 1;
@@ -154,8 +166,8 @@ private:
     std::vector<std::uint64_t> m_heldRemovals;
     int m_holdDepth = 0;
 
-    std::vector<QPixmap> m_images;
-    std::unordered_map<std::string, int> m_imageOfIconKey;
+    mutable std::vector<QPixmap> m_images;
+    mutable std::unordered_map<std::string, int> m_imageOfIconKey;
     std::unique_ptr<QAbstractFileIconProvider> m_systemIcons;
     QAbstractFileIconProvider* m_icons;
 };

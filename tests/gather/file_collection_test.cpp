@@ -56,6 +56,13 @@ TEST(FileCollection, KeepsInsertionOrderAndSharesItsEntries)
     first->setFileName("/data/renamed.txt");
     EXPECT_EQ(collection.Item("/data/b.txt")->FileName(), "/data/renamed.txt");
     EXPECT_FALSE(collection.Contains("/data/renamed.txt"));
+    // Removed by the key it was stored under; the key is free again, and the entry lives on
+    // with whoever holds it.
+    collection.Remove("/data/b.txt");
+    EXPECT_FALSE(collection.Contains("/data/b.txt"));
+    first->setFileName("/data/again.txt");
+    EXPECT_NE(collection.Add("/data/b.txt"), nullptr);
+    EXPECT_EQ(collection.Count(), 3);
 }
 
 TEST(FileCollection, APresentKeyAddsNothingAndGivesNull)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,16 +104,39 @@ TEST_F(FileListModelTest, ShowsNameFolderAndSizeUnderTheirHeaders)
     EXPECT_EQ(model.rowOfKey(dir.file("missing")), -1);
 
     // A key that is present already is not added twice.
-    model.AddListViewItem(path, "", "", "", false);
+    auto again = std::make_shared<gather::ValueClass>();
+    again->setFileName(path);
+    model.AddListViewItem(again);
     EXPECT_EQ(model.rowCount(), 2);
-
-    // Texts that are not the two parts of the key are shown as given.
-    model.AddListViewItem("/k/e/y", "5 Bytes", "Some folder", "Some name", false);
-    ASSERT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(text(2, FileListModel::NameColumn), "Some name");
-    EXPECT_EQ(text(2, FileListModel::FolderColumn), "Some folder");
-    EXPECT_EQ(text(2, FileListModel::SizeColumn), "5 Bytes");
 }
+
+#ifndef _WIN32
+// A name is shown with the bytes that are no character escaped, so that it never looks like
+// another name; the row's key stays the exact bytes.
+TEST_F(FileListModelTest, NamesThatAreNotValidTextShowTheirBytes)
+{
+    const struct
+    {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"caf\xc3\xa9.txt", "caf\u00e9.txt"},
+        {"a\xff\xfe" "b.txt", "a\\xff\\xfeb.txt"},
+        {"cut\xc3.txt", "cut\\xc3.txt"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = file(c.name);
+        ASSERT_TRUE(list.AddFileToList(path)) << c.name;
+        const int row = model.rowOfKey(path);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(text(row, FileListModel::NameColumn), QString::fromUtf8(c.shown)) << c.name;
+        EXPECT_TRUE(model.data(model.index(row, 0), Qt::ToolTipRole)
+                        .toString()
+                        .endsWith(QString::fromUtf8(c.shown)));
+        EXPECT_EQ(model.keyAt(row), path);
+    }
+}
+#endif
 
 TEST_F(FileListModelTest, AsksForAnIconOncePerFileType)
 {
@@ -123,9 +148,9 @@ TEST_F(FileListModelTest, AsksForAnIconOncePerFileType)
     list.AddFileToList(file("my.folder/first"));
     list.AddFileToList(file("my.folder/second"));
     list.AddFileToList(file("tasks.pbf"), true);
+    // Rows ask for their image when they are shown, not when they are listed.
+    EXPECT_TRUE(icons.asked.empty());
 
-    EXPECT_EQ(icons.asked, (std::vector<std::string>{"a.txt", "c.dat", "first"}));
-    EXPECT_EQ(model.imageCount(), 4);
     const int txt = model.iconAt(0);
     EXPECT_GE(txt, 2);
     EXPECT_EQ(model.iconAt(1), txt);
@@ -133,6 +158,9 @@ TEST_F(FileListModelTest, AsksForAnIconOncePerFileType)
     EXPECT_NE(model.iconAt(2), txt);
     EXPECT_EQ(model.iconAt(4), model.iconAt(5));
     EXPECT_EQ(model.iconAt(6), FileListModel::kPackageImage);
+    // One request per type: txt, dat and no extension (whichever row of a type came first).
+    EXPECT_EQ(icons.asked.size(), 3u);
+    EXPECT_EQ(model.imageCount(), 4);
 
     const QVariant decoration = model.data(model.index(0, 0), Qt::DecorationRole);
     EXPECT_EQ(decoration.value<QPixmap>().size(), QSize(16, 16));
@@ -146,9 +174,10 @@ TEST_F(FileListModelTest, FoldersAndFilesWithoutExtensionHaveIconsOfTheirOwn)
     list.AddFolderEntry(dir.file("sub"));
     list.AddFileToList(plain);
     list.AddFolderEntry(dir.path());
-    EXPECT_EQ(icons.asked, (std::vector<std::string>{"sub", "plain"}));
     EXPECT_NE(model.iconAt(0), model.iconAt(1));
     EXPECT_EQ(model.iconAt(0), model.iconAt(2));
+    std::sort(icons.asked.begin(), icons.asked.end());
+    EXPECT_EQ(icons.asked, (std::vector<std::string>{"plain", "sub"}));
 }
 
 TEST_F(FileListModelTest, ATypeWithoutIconShowsNoneAndIsNotAskedAgain)
@@ -157,9 +186,9 @@ TEST_F(FileListModelTest, ATypeWithoutIconShowsNoneAndIsNotAskedAgain)
     model.setIconProvider(&none);
     list.AddFileToList(file("a.xyz"));
     list.AddFileToList(file("b.xyz"));
-    EXPECT_EQ(none.asked.size(), 1u);
     EXPECT_EQ(model.iconAt(0), FileListModel::kNoImage);
     EXPECT_FALSE(model.data(model.index(1, 0), Qt::DecorationRole).isValid());
+    EXPECT_EQ(none.asked.size(), 1u);
 }
 
 TEST_F(FileListModelTest, ThePackageImageIsDrawnInTheFirstPlace)

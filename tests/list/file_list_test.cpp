@@ -33,11 +33,11 @@ public:
         bool package;
     };
 
-    void AddListViewItem(const std::string& Path, const std::string& SizeText,
-                         const std::string& FolderText, const std::string& NameText,
-                         bool IsPackage) override
+    void AddListViewItem(const gather::FileCollection::Entry& Item) override
     {
-        rows.push_back(Row{Path, SizeText, FolderText, NameText, IsPackage});
+        rows.push_back(Row{Item->FileName(), filelist::RowSizeText(*Item),
+                           std::string(filelist::RowFolderText(*Item)),
+                           std::string(filelist::RowNameText(*Item)), Item->IsPackage()});
     }
     void removeRowByKey(const std::string& Key) override
     {

@@ -13,10 +13,9 @@
 class RowLog final : public filelist::FileListRows
 {
 public:
-    void AddListViewItem(const std::string& Path, const std::string&, const std::string&,
-                         const std::string&, bool) override
+    void AddListViewItem(const gather::FileCollection::Entry& Item) override
     {
-        keys.push_back(Path);
+        keys.push_back(Item->FileName());
     }
     void removeRowByKey(const std::string& Key) override { std::erase(keys, Key); }
     void removeAllRows() override { keys.clear(); }
