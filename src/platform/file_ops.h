@@ -82,10 +82,11 @@ public:
 
     virtual std::int64_t length() const = 0;
     // Writes size bytes at offset (0-based); false on any error or a short write. The overwrite
-    // observer sees every write and flush first.
-    bool writeAt(std::int64_t offset, const void* data, std::size_t size);
-    // Sends the file's written data to the device.
-    bool flushData();
+    // observer sees every write and flush first. The system's own writing is writeBlock
+    // (posix_io.cpp: pwrite; file_ops_win32.cpp: WriteFile).
+    inline bool writeAt(std::int64_t offset, const void* data, std::size_t size);
+    // Sends the file's written data to the device (flushBlocks: fdatasync, FlushFileBuffers).
+    inline bool flushData();
     // Cuts the open file to zero length and sends that to the device. Handles that cannot do it
     // refuse.
     virtual bool truncateToZero() { return false; }
@@ -113,5 +114,19 @@ public:
 
 void setOverwriteObserver(OverwriteObserver* observer);
 OverwriteObserver* overwriteObserver();
+
+bool OverwriteHandle::writeAt(std::int64_t offset, const void* data, std::size_t size)
+{
+    if (OverwriteObserver* observer = overwriteObserver())
+        observer->written(m_path, offset, data, size);
+    return writeBlock(offset, data, size);
+}
+
+bool OverwriteHandle::flushData()
+{
+    if (OverwriteObserver* observer = overwriteObserver())
+        observer->flushed(m_path);
+    return flushBlocks();
+}
 
 } // namespace platform
