@@ -267,8 +267,9 @@ void Frm_MainForm::createToolbar()
     m_toolbar->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    // The package button OPEN and its separator SPLIT1 go in front of SIMPLE.
     // The desktop's own keys where one fits (Open, Delete); the others are ours.
+    addToolbarButton("OPEN", tr("Open a package"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_toolbar->addSeparator()->setObjectName(QStringLiteral("SPLIT1"));
     addToolbarButton("SIMPLE", tr("Add a single file"), QKeySequence::Open);
     addToolbarButton("MULTIPLE", tr("Add all files in a folder"),
                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -443,7 +444,10 @@ void Frm_MainForm::RemoveListViewSelectedItem()
 void Frm_MainForm::Toolbar1_ButtonClick(const QString& Key)
 {
     const QString key = Key.toUpper();
-    if (key == QLatin1String("SIMPLE")) {
+    if (key == QLatin1String("OPEN")) {
+        LoadInternalPackage();
+        UpdateFileInfo();
+    } else if (key == QLatin1String("SIMPLE")) {
         OpenSingleFile();
         UpdateFileInfo();
     } else if (key == QLatin1String("MULTIPLE")) {
@@ -511,6 +515,15 @@ void Frm_MainForm::OpenSingleFile()
         return;
     m_lastFileName = chosen;
     m_list.AddFileToList(instance::ResolveGivenPath(givenPath(chosen)), false);
+}
+
+void Frm_MainForm::LoadInternalPackage()
+{
+    const QString chosen = Dialogs().openFileName(this, tr("Open"), QString(),
+                                                  QStringLiteral("Package Builder File (*.pbf)"));
+    if (chosen.isEmpty())
+        return;
+    m_list.AddFileToList(instance::ResolveGivenPath(givenPath(chosen)), true);
 }
 
 void Frm_MainForm::OpenFolder()

@@ -62,6 +62,8 @@ public:
     void UpdateToolbarState();
     // Asks for one file (the dialog starts at the last one chosen) and lists it.
     void OpenSingleFile();
+    // Asks for a package file and lists it as one package entry; the run expands it.
+    void LoadInternalPackage();
     // Asks for a folder and lists it with its files and subfolders.
     void OpenFolder();
     // The run window, modal, over this window's own file list.

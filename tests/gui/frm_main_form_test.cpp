@@ -224,6 +224,8 @@ TEST_F(FrmMainFormTest, ToolbarMenusAndListAreBuiltAsTheWindowLoads)
         QKeySequence shortcut;
     };
     const std::vector<Button> buttons = {
+        {"OPEN", "Open a package", QKeySequence(QStringLiteral("Ctrl+P"))},
+        {"SPLIT1", "", QKeySequence()},
         {"SIMPLE", "Add a single file", QKeySequence(QKeySequence::Open)},
         {"MULTIPLE", "Add all files in a folder", QKeySequence(QStringLiteral("Ctrl+Shift+O"))},
         {"REMOVE", "Remove selected files", QKeySequence(QKeySequence::Delete)},
