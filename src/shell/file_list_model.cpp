@@ -335,10 +335,21 @@ void FileListModel::removeRowsBySerial(std::vector<std::uint64_t> serials)
     }
 
     // Every key goes before any row moves: the key index reads keys from the rows.
+    std::vector<std::size_t> places;
+    places.reserve(serials.size());
+    std::size_t ranges = 0;
     for (const std::uint64_t serial : serials) {
         const std::size_t at = indexOfSerial(serial);
-        if (at < m_rows.size() && m_rows[at].serial == serial)
+        if (at < m_rows.size() && m_rows[at].serial == serial) {
             forgetKey(serial);
+            if (places.empty() || places.back() + 1 != at)
+                ++ranges;
+            places.push_back(at);
+        }
+    }
+    if (ranges > kMostRangesTold) {
+        removeScatteredRows(places);
+        return;
     }
 
     // Walks the rows once, front to back. Rows before `write` are in their final places, rows
@@ -378,6 +389,30 @@ void FileListModel::removeRowsBySerial(std::vector<std::uint64_t> serials)
     m_rows.resize(write);
     m_gapAt = 0;
     m_gapSize = 0;
+}
+
+void FileListModel::removeScatteredRows(const std::vector<std::size_t>& places)
+{
+    // The views answer each range told to them in time that grows with all their rows, so
+    // 50,000 single rows would take them minutes; they start afresh once instead. The rows
+    // that go were selected, so the selection has nothing left to keep.
+    beginResetModel();
+    std::size_t write = places.front();
+    std::size_t next = 0;
+    std::size_t publishedGone = 0;
+    for (std::size_t read = write; read < m_rows.size(); ++read) {
+        if (next < places.size() && places[next] == read) {
+            publishedGone += read < m_published ? 1 : 0;
+            ++next;
+            continue;
+        }
+        if (read != write)
+            m_rows[write] = std::move(m_rows[read]);
+        ++write;
+    }
+    m_rows.resize(write);
+    m_published -= publishedGone;
+    endResetModel();
 }
 
 void FileListModel::removeAllRows()

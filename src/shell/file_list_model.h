@@ -141,6 +141,10 @@ private:
     // Removes the rows with these serials: one pass that moves each kept row once, telling the
     // views one range of adjacent rows at a time.
     void removeRowsBySerial(std::vector<std::uint64_t> serials);
+    // Rows at these places (ascending, keys already forgotten) go with one reset of the views.
+    void removeScatteredRows(const std::vector<std::size_t>& places);
+    // More ranges than this in one removal are told to the views as one reset.
+    static constexpr std::size_t kMostRangesTold = 64;
     // The first row at or after `from` whose serial is not below `serial`.
     std::size_t indexOfSerial(std::uint64_t serial, std::size_t from = 0) const;
     // Moves the rows [read, end) down to write, advancing both.

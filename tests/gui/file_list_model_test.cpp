@@ -290,6 +290,35 @@ TEST_F(FileListModelTest, RowsLeaveInRanges)
     EXPECT_EQ(model.rowOfKey(paths[6]), 0);
 }
 
+TEST_F(FileListModelTest, ManyScatteredRowsLeaveInOneReset)
+{
+    std::vector<std::string> paths;
+    std::vector<int> everySecond;
+    for (int i = 0; i < 300; ++i) {
+        paths.push_back(file("f" + std::to_string(i)));
+        list.AddFileToList(paths.back());
+        if (i % 2 == 0)
+            everySecond.push_back(i);
+    }
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    list.RemoveListItems(false, model.keysOfRows(everySecond));
+
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(reset.count(), 1);
+    ASSERT_EQ(model.rowCount(), 150);
+    EXPECT_EQ(list.ItemCount(), 150);
+    for (int row = 0; row < 150; ++row)
+        ASSERT_EQ(model.keyAt(row), paths[static_cast<std::size_t>(2 * row + 1)]);
+    EXPECT_EQ(model.rowOfKey(paths[299]), 149);
+    EXPECT_EQ(model.rowOfKey(paths[0]), -1);
+    EXPECT_EQ(text(0, FileListModel::NameColumn), "f1");
+    // A key that left can be listed again, at the end.
+    EXPECT_TRUE(list.AddFileToList(paths[0]));
+    EXPECT_EQ(model.rowOfKey(paths[0]), 150);
+}
+
 TEST_F(FileListModelTest, ABulkInsertReachesTheViewsInOnePiece)
 {
     const std::string first = file("first");
