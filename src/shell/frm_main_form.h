@@ -30,7 +30,7 @@ class FileListModel;
 
 // Where "Report a bug" leads: the help's page on reporting problems (what a report needs and
 // where it goes). The program knows no address of its own to send one to.
-inline constexpr int kHelpTopicReportingProblems = 2;
+inline constexpr int kHelpTopicReportingProblems = 900;
 
 class Frm_MainForm final : public QMainWindow, private filelist::FolderAddView
 {
