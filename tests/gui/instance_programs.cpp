@@ -81,6 +81,9 @@ void InstancePrograms::SetUp()
         ASSERT_TRUE(root.mkpath(folder));
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANE_INSTANCE_HELPER),
                                 root.filePath(folder + QStringLiteral("/orvane"))));
+        // Each copy runs as from a build folder, so that its settings file lives beside it.
+        QFile marker(root.filePath(folder + QStringLiteral("/CMakeCache.txt")));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     }
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
