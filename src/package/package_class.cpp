@@ -70,7 +70,8 @@ void PackageClass::PrepareFolderSearch(std::int32_t Index)
     Folder_Instance = nullptr;
 }
 
-void PackageClass::FileFoundIn(std::string& FileName, const platform::FileIdentity& Folder)
+void PackageClass::FileFoundSized(std::string& FileName, const platform::FileIdentity& Folder,
+                                  std::int64_t Length)
 {
-    AddSingleFile(FileName, Folder);
+    AddSingleFile(FileName, Folder, Length);
 }

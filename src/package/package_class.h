@@ -70,7 +70,9 @@ private:
         std::int64_t length;
     };
 
-    void FileFoundIn(std::string& FileName, const platform::FileIdentity& Folder) override;
+    // The search read each file's length in its folder already: no second look-up.
+    void FileFoundSized(std::string& FileName, const platform::FileIdentity& Folder,
+                        std::int64_t Length) override;
 
     mod_packagebuilder::TaskList& m_tasks;
     std::function<void()> m_yield;

@@ -221,9 +221,13 @@ void ListPackageExpander::expandPackage(const std::string& packagePath, filelist
     public:
         explicit ListTarget(filelist::FileList& files) : m_files(files) {}
         void offerFile(const std::string& FileName, const platform::FileIdentity& Folder,
-                       std::int64_t) override
+                       std::int64_t Length) override
         {
-            m_files.AddFileToList(FileName, false, Folder);
+            // A file task's file has no folder identity yet: the list takes it now.
+            if (Folder.known())
+                m_files.AddFoundFile(FileName, Folder, Length);
+            else
+                m_files.AddFileToList(FileName, false);
         }
 
     private:
