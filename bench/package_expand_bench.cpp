@@ -95,8 +95,8 @@ int main(int argc, char** argv)
     const long files = argc > 1 ? std::atol(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
 
-    const fs::path base = fs::temp_directory_path() / ("orvane-package-bench-" +
-                                                       std::to_string(::getpid()));
+    const fs::path base =
+        fs::temp_directory_path() / ("orvane-package-bench-" + std::to_string(::getpid()));
     const fs::path root = base / "tree";
     fs::create_directories(root);
     makeTree(root, files);
@@ -141,8 +141,8 @@ int main(int argc, char** argv)
     }
 
     const double reference = bench::median(folderAdd);
-    std::printf("%ld files in %d folders, median of %d rounds\n", files,
-                kGroups * kFoldersPerGroup, rounds);
+    std::printf("%ld files in %d folders, median of %d rounds\n", files, kGroups * kFoldersPerGroup,
+                rounds);
     std::printf("%-12s %9.3f s  %7d entries\n", "folder add", reference, folderAddItems);
     for (const Case& c : cases) {
         const double seconds = bench::median(c.seconds);

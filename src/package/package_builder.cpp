@@ -71,8 +71,8 @@ std::string NewTaskKey()
     const std::tm* local = std::localtime(&now);
     std::string key;
     if (local) {
-        for (int part : {local->tm_mday, local->tm_yday + 1, local->tm_hour, local->tm_min,
-                         local->tm_sec})
+        for (int part :
+             {local->tm_mday, local->tm_yday + 1, local->tm_hour, local->tm_min, local->tm_sec})
             key += std::to_string(part);
     }
     key += std::to_string(drawKeyNumber());

@@ -100,8 +100,7 @@ bool leadsPath(std::string_view path, std::string_view folder, char separator)
            isSeparator(folder.back(), separator);
 }
 
-std::string toTokenForm(const PathClass::TokenTable& table, const std::string& path,
-                        char separator)
+std::string toTokenForm(const PathClass::TokenTable& table, const std::string& path, char separator)
 {
     const PathClass::TokenRow* best = nullptr;
     for (const PathClass::TokenRow& row : table) {
@@ -147,26 +146,86 @@ std::string toAbsoluteForm(const PathClass::TokenTable& table, const std::string
 
 } // namespace
 
-std::string PathClass::AddTools() const { return shellFolder("Administrative Tools"); }
-std::string PathClass::Cache() const { return shellFolder("Cache"); }
-std::string PathClass::Cookies() const { return shellFolder("Cookies"); }
-std::string PathClass::Desktop() const { return shellFolder("Desktop"); }
-std::string PathClass::Favorites() const { return shellFolder("Favorites"); }
-std::string PathClass::History() const { return shellFolder("History"); }
-std::string PathClass::LocalAppData() const { return shellFolder("Local AppData"); }
-std::string PathClass::MyPictures() const { return shellFolder("My Pictures"); }
-std::string PathClass::NetHood() const { return shellFolder("NetHood"); }
-std::string PathClass::Personal() const { return shellFolder("Personal"); }
-std::string PathClass::PrintHood() const { return shellFolder("PrintHood"); }
-std::string PathClass::Programs() const { return shellFolder("Programs"); }
-std::string PathClass::ProgramFiles() const { return {}; }
-std::string PathClass::Recent() const { return shellFolder("Recent"); }
-std::string PathClass::SendTo() const { return shellFolder("SendTo"); }
-std::string PathClass::StartMenu() const { return shellFolder("Start Menu"); }
-std::string PathClass::Startup() const { return shellFolder("Startup"); }
-std::string PathClass::Templates() const { return shellFolder("Templates"); }
-std::string PathClass::WindowsDir() const { return platform::windowsDirectory(); }
-std::string PathClass::WindowsSysDir() const { return platform::systemDirectory(); }
+std::string PathClass::AddTools() const
+{
+    return shellFolder("Administrative Tools");
+}
+std::string PathClass::Cache() const
+{
+    return shellFolder("Cache");
+}
+std::string PathClass::Cookies() const
+{
+    return shellFolder("Cookies");
+}
+std::string PathClass::Desktop() const
+{
+    return shellFolder("Desktop");
+}
+std::string PathClass::Favorites() const
+{
+    return shellFolder("Favorites");
+}
+std::string PathClass::History() const
+{
+    return shellFolder("History");
+}
+std::string PathClass::LocalAppData() const
+{
+    return shellFolder("Local AppData");
+}
+std::string PathClass::MyPictures() const
+{
+    return shellFolder("My Pictures");
+}
+std::string PathClass::NetHood() const
+{
+    return shellFolder("NetHood");
+}
+std::string PathClass::Personal() const
+{
+    return shellFolder("Personal");
+}
+std::string PathClass::PrintHood() const
+{
+    return shellFolder("PrintHood");
+}
+std::string PathClass::Programs() const
+{
+    return shellFolder("Programs");
+}
+std::string PathClass::ProgramFiles() const
+{
+    return {};
+}
+std::string PathClass::Recent() const
+{
+    return shellFolder("Recent");
+}
+std::string PathClass::SendTo() const
+{
+    return shellFolder("SendTo");
+}
+std::string PathClass::StartMenu() const
+{
+    return shellFolder("Start Menu");
+}
+std::string PathClass::Startup() const
+{
+    return shellFolder("Startup");
+}
+std::string PathClass::Templates() const
+{
+    return shellFolder("Templates");
+}
+std::string PathClass::WindowsDir() const
+{
+    return platform::windowsDirectory();
+}
+std::string PathClass::WindowsSysDir() const
+{
+    return platform::systemDirectory();
+}
 
 PathClass::TokenTable PathClass::CurrentTokenTable() const
 {

@@ -129,14 +129,13 @@ TEST_P(PackageFileLayout, Base64LinesOfTheEncipheredDocument)
     EXPECT_EQ(EncryptClass().DecodeString(encipher(plain), PackageKey), plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, PackageFileLayout,
-    ::testing::Values(Layout{21, std::string(28, 's')},
-                      Layout{51, std::string(68, 's') + "\r\n"},
-                      Layout{52, std::string(68, 's') + "\r\n" + "ss=="}),
-    [](const ::testing::TestParamInfo<Layout>& row) {
-        return std::to_string(row.param.plainLength) + "Characters";
-    });
+INSTANTIATE_TEST_SUITE_P(Lengths, PackageFileLayout,
+                         ::testing::Values(Layout{21, std::string(28, 's')},
+                                           Layout{51, std::string(68, 's') + "\r\n"},
+                                           Layout{52, std::string(68, 's') + "\r\n" + "ss=="}),
+                         [](const ::testing::TestParamInfo<Layout>& row) {
+                             return std::to_string(row.param.plainLength) + "Characters";
+                         });
 
 // Plain documents as a writer might have left them, and the tasks read from them.
 struct ReadCase

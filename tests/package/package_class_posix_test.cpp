@@ -49,8 +49,8 @@ TEST(PackageAnalysisPosix, TokenPathsNameTheUsersDesktop)
     filelist::FileList list;
     PackageClass analysis(tasks);
     run::ListPackageExpander().expandPackage(home.file("p.pbf"), list);
-    EXPECT_EQ(listed(list),
-              (std::vector<std::string>{home.file("Bureau/notes.txt"), home.file("Bureau/old/a.txt")}));
+    EXPECT_EQ(listed(list), (std::vector<std::string>{home.file("Bureau/notes.txt"),
+                                                      home.file("Bureau/old/a.txt")}));
 
     // The folder task's path is absolute in the table afterwards; the file task's stays.
     class Ignore final : public PackageFileTarget

@@ -110,8 +110,7 @@ TEST_F(PackageAnalysisTest, FileReachedTwiceIsAddedOnceWhereFirstFound)
     const std::string z = file("logs/sub/z.log", "z");
     const std::string c = file("c.txt", "c");
 
-    expand({folderTask(path("logs"), 1), fileTask(c, 2), folderTask(path("logs"), 2),
-            fileTask(x)});
+    expand({folderTask(path("logs"), 1), fileTask(c, 2), folderTask(path("logs"), 2), fileTask(x)});
 
     // A file task takes its file whatever the Action; the subfolder search reports deepest first.
     EXPECT_EQ(listed(), (std::vector<std::string>{x, c, z}));
@@ -216,9 +215,10 @@ TEST_F(PackageAnalysisTest, OffersEachFileOnceWithItsFolderAndLength)
 
     // The package is a file of the folder as well.
     std::sort(target.offered.begin(), target.offered.end());
-    EXPECT_EQ(target.offered,
-              (std::vector<std::string>{
-                  "p.pbf " + std::to_string(std::filesystem::file_size(path("p.pbf"))), "x.txt 1"}));
+    EXPECT_EQ(
+        target.offered,
+        (std::vector<std::string>{
+            "p.pbf " + std::to_string(std::filesystem::file_size(path("p.pbf"))), "x.txt 1"}));
     EXPECT_TRUE(target.identified);
     EXPECT_EQ(analysis.PackageFiles().Count(), 2);
 }

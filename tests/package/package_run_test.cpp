@@ -1,7 +1,7 @@
 #include "list/file_list.h"
 #include "package/package_builder.h"
-#include "run/run_fixture.h"
 #include "platform/text.h"
+#include "run/run_fixture.h"
 #include "run/shred_run.h"
 #include "support/temp_dir.h"
 

@@ -117,11 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, ProcessPathCase, ::testing::Values(
 TEST(PathClass, TableHasTheTokensInOrderAndNoFolderForProgramFilesOrFonts)
 {
     const PathClass::TokenTable table = PathClass().CurrentTokenTable();
-    const char* const tokens[] = {"WINDIR",    "WINSYSDIR", "APPDATA",  "ADMIN",     "PROGRAMFILES",
-                                  "COOKIES",   "DESKTOP",   "FAVORITES", "FONT",     "HISTORY",
-                                  "MYPIC",     "NETHOOD",   "PERSONAL", "PRINTHOOD", "PROGRAM",
-                                  "RECENT",    "SENDTO",    "STARTMENU", "STARTUP",  "TEMPLATES",
-                                  "CACHE"};
+    const char* const tokens[] = {
+        "WINDIR",    "WINSYSDIR", "APPDATA", "ADMIN",     "PROGRAMFILES", "COOKIES",   "DESKTOP",
+        "FAVORITES", "FONT",      "HISTORY", "MYPIC",     "NETHOOD",      "PERSONAL",  "PRINTHOOD",
+        "PROGRAM",   "RECENT",    "SENDTO",  "STARTMENU", "STARTUP",      "TEMPLATES", "CACHE"};
     for (std::size_t i = 0; i < table.size(); ++i)
         EXPECT_EQ(table[i].Token, tokens[i]) << i;
     EXPECT_EQ(table[4].Value, "");
