@@ -10,6 +10,7 @@
 #include "shell/dialogs.h"
 #include "shell/frm_help.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -499,15 +500,28 @@ void Frm_Run::showPlan(const std::string& plan)
 
 bool Frm_Run::confirmShredding()
 {
-    return shell::Dialogs().showMessage(this, kConfirmText, shell::DialogSeam::Icon::Critical,
-                                        shell::DialogSeam::Buttons::OkCancel) ==
-           shell::DialogSeam::Answer::Ok;
+    const bool confirmed =
+        shell::Dialogs().showMessage(this, kConfirmText, shell::DialogSeam::Icon::Critical,
+                                     shell::DialogSeam::Buttons::OkCancel) ==
+        shell::DialogSeam::Answer::Ok;
+    regainKeyboard();
+    return confirmed;
 }
 
 void Frm_Run::refuseRun(const std::string& reason)
 {
     shell::Dialogs().showMessage(this, controls::fromLocalBytes(reason),
                                  shell::DialogSeam::Icon::Critical, shell::DialogSeam::Buttons::Ok);
+    regainKeyboard();
+}
+
+// After a question closes, the keyboard comes back to the buttons, also where no window manager
+// hands it back.
+void Frm_Run::regainKeyboard()
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (isVisible() && (active == nullptr || !active->isVisible()))
+        activateWindow();
 }
 
 void Frm_Run::closeWindow()

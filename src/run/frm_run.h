@@ -86,6 +86,7 @@ private:
     void showStatusText();
     bool paintPassDue() const;
     void paintPass();
+    void regainKeyboard();
     void Button1_Click();
     void Button2_Click();
 

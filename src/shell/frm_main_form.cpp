@@ -511,6 +511,7 @@ void Frm_MainForm::OpenSingleFile()
 {
     const QString chosen =
         Dialogs().openFileName(this, tr("Open"), m_lastFileName, QStringLiteral("All Files (*)"));
+    regainKeyboard();
     if (chosen.isEmpty())
         return;
     m_lastFileName = chosen;
@@ -530,6 +531,7 @@ void Frm_MainForm::OpenFolder()
 {
     const QString chosen = Dialogs().folderPath(
         this, tr("Please select the folder where the files should be loaded from"));
+    regainKeyboard();
     AddFolderToList(chosen.isEmpty() ? std::string()
                                      : instance::ResolveGivenPath(givenPath(chosen)));
 }
@@ -538,13 +540,10 @@ void Frm_MainForm::ShowRunWindow(bool AutoStart)
 {
     run::Frm_Run window(m_list, m_listView, this);
     window.setAutoStart(AutoStart);
-    const bool activeBefore = isActiveWindow();
     m_runWindowOpen = true;
     window.exec();
     m_runWindowOpen = false;
-    // The keyboard comes back to the list, also where no window manager hands it back.
-    if (activeBefore && !isActiveWindow())
-        activateWindow();
+    regainKeyboard();
     std::vector<std::string> held;
     held.swap(m_heldPathArguments);
     for (const std::string& text : held)
@@ -557,10 +556,20 @@ void Frm_MainForm::ShowRunWindow(bool AutoStart)
     UpdateFileInfo();
 }
 
+// After a dialog or box of this window closes, the keyboard comes back to the list, also where
+// no window manager hands it back (and where the platform gave the progress box the focus).
+void Frm_MainForm::regainKeyboard()
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (isVisible() && (active == nullptr || !active->isVisible()))
+        activateWindow();
+}
+
 void Frm_MainForm::ShowAboutWindow()
 {
     Frm_About about(this);
     about.exec();
+    regainKeyboard();
 }
 
 void Frm_MainForm::HandlePathArgument(const std::string& Text)
@@ -608,6 +617,9 @@ void Frm_MainForm::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
+    // The keyboard goes to the list from the start, also where no window manager hands the
+    // focus to a new window.
+    activateWindow();
     // The command line's path is listed once the window stands on the screen, so that a large
     // folder's progress box has the window behind it.
     QMetaObject::invokeMethod(
@@ -685,13 +697,9 @@ void Frm_MainForm::setBusy(bool busy)
 
 void Frm_MainForm::ShowWaitingBox(bool show)
 {
-    // The keyboard comes back to the window once the box is gone, also where the platform
-    // gave the box the focus.
-    const bool activeBefore = m_activeBeforeWaitingBox;
-    m_activeBeforeWaitingBox = show && isActiveWindow();
     shell::ShowWaitingBox(show, this);
-    if (!show && activeBefore && !isActiveWindow())
-        activateWindow();
+    if (!show)
+        regainKeyboard();
     if (Frm_WaitingBox* box = WaitingBox(); show && box != nullptr)
         connect(box, &Frm_WaitingBox::stopRequested, this, &Frm_MainForm::WaitingBox_Stop);
 }

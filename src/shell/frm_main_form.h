@@ -103,6 +103,7 @@ private:
     void keepColumnShare(int column, int oldWidth, int width);
     // The keys of the selected rows, in row order; the selection is cleared.
     std::vector<std::string> takeSelectedKeys();
+    void regainKeyboard();
     void Text1_Change();
     void WaitingBox_Stop();
 
@@ -138,7 +139,6 @@ private:
     QString m_lastFileName;
     bool m_loaded = false;
     bool m_runWindowOpen = false;
-    bool m_activeBeforeWaitingBox = false;
     // Path arguments (hand-overs, drops) that arrived while the run window was open.
     std::vector<std::string> m_heldPathArguments;
 };

@@ -1,18 +1,23 @@
 // The whole road as a user walks it, on a real display (Xvfb): the program's own start sequence
-// with its real windows and dialogs, driven by mouse clicks and typing.
+// with its real windows and dialogs, driven by the keyboard alone.
 //
 //   orvane_main_window_e2e WORKDIR [SHOTS]
 //
-// It makes two folder trees and a file beside them in WORKDIR, then
-//   1. waits for the main window after the splash;
-//   2. clicks MULTIPLE, types the first tree's path into the folder dialog and chooses it; the
+// It makes two folder trees and a file beside them in WORKDIR. The first tree also holds a
+// project folder with a hidden .git folder (never listed, so its folder stays) and, when the
+// driver starts as root, a file of root's that the user may not write: the driver then goes on
+// as the user "nobody". Then, every step by a key sent to the widget that has the focus:
+//   1. waits for the main window after the splash, with the focus in the list;
+//   2. Ctrl+Shift+O, types the first tree's path into the folder dialog and presses Return; the
 //      progress box counts while the tree is listed;
 //   3. starts the program a second time (the "orvane" beside this program) with the second tree's
 //      path: the running instance lists it;
-//   4. clicks RUN, then Start in the run window, answers the confirmation with OK, waits for the
-//      summary and clicks Close;
-//   5. checks that both trees are gone, files and folders, that the file beside them is untouched
-//      and that the list is empty, then closes the main window.
+//   4. Ctrl+R, Return on Start in the run window, Tab to OK in the confirmation and Space, waits
+//      for the summary (which lists the file and the folders that stayed, with their reasons) and
+//      presses Return on Close;
+//   5. checks that all else of both trees is gone, that the file beside them is untouched and that
+//      the list holds just what stayed, then quits with Ctrl+Q.
+// No mouse button is pressed on the way: the driver counts every mouse button event.
 // With SHOTS, the screen is saved there at each stage (main-empty, progress, main-listed,
 // run-summary) with ImageMagick's import, or Qt's own grab where import is missing.
 // Exit code 0 when every check held; the failures are printed.
@@ -27,20 +32,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
-#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
 #include <QWindow>
 
 #include <chrono>
@@ -48,13 +52,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
+#include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kTimeoutSeconds = 90;
+// The user the driver goes on as when it starts as root ("nobody").
+constexpr uid_t kOtherUser = 65534;
 
 int g_failures = 0;
 
@@ -103,24 +113,130 @@ void makeTree(const fs::path& root, int folders, int filesPerFolder)
     }
 }
 
+// Everything under root, as paths relative to it.
+std::set<std::string> contents(const fs::path& root)
+{
+    std::set<std::string> found;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(root, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        found.insert(fs::relative(it->path(), root).string());
+    return found;
+}
+
+// The trees the road works on; made before the program starts, so that the driver can still
+// give a file to root when it runs as root.
+struct Trees
+{
+    explicit Trees(const fs::path& work)
+        : first(work / "first tree"), second(work / "second tree"), beside(work / "beside.txt"),
+          project(first / "project"), lockedFolder(first / "locked"),
+          locked(lockedFolder / "not yours.txt")
+    {
+    }
+
+    void make(bool asRoot)
+    {
+        makeTree(first, 20, 40);
+        makeTree(second, 4, 5);
+        writeFile(beside, 4321, 'k');
+        besideBytes = readFile(beside);
+        besideTime = fs::last_write_time(beside);
+        writeFile(project / "notes.txt", 100, 'n');
+        writeFile(project / ".git" / "HEAD", 23, 'h');
+        writeFile(project / ".git" / "objects" / "ab" / "cdef", 300, 'o');
+        gitBefore = contents(project / ".git");
+        withLockedFile = asRoot;
+        if (withLockedFile) {
+            writeFile(locked, 777, 'r');
+            lockedBytes = readFile(locked);
+        }
+    }
+
+    // What must stay of the first tree after the run: the folders that still hold something
+    // that was not listed or could not be shredded.
+    std::set<std::string> expectedLeft() const
+    {
+        std::set<std::string> left = {"project", "project/.git"};
+        for (const std::string& name : gitBefore)
+            left.insert("project/.git/" + name);
+        if (withLockedFile) {
+            left.insert("locked");
+            left.insert("locked/not yours.txt");
+        }
+        return left;
+    }
+
+    fs::path first;
+    fs::path second;
+    fs::path beside;
+    fs::path project;
+    fs::path lockedFolder;
+    fs::path locked;
+    std::string besideBytes;
+    fs::file_time_type besideTime;
+    std::string lockedBytes;
+    std::set<std::string> gitBefore;
+    bool withLockedFile = false;
+};
+
+// Gives the work folder to the other user, except the locked file, and goes on as that user.
+bool becomeOtherUser(const fs::path& work, const fs::path& keepRoots)
+{
+    std::error_code error;
+    const auto give = [&](const fs::path& path) {
+        if (path != keepRoots && ::lchown(path.c_str(), kOtherUser, kOtherUser) != 0)
+            fail("cannot give " + path.string() + " to the other user");
+    };
+    give(work);
+    for (auto it = fs::recursive_directory_iterator(work, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        give(it->path());
+    const gid_t group = kOtherUser;
+    if (error || ::setgroups(1, &group) != 0 || ::setgid(kOtherUser) != 0 ||
+        ::setuid(kOtherUser) != 0) {
+        fail("cannot go on as the other user");
+        return false;
+    }
+    return true;
+}
+
+// Counts every mouse button event the application sees.
+class MouseButtonCounter final : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (watched->isWidgetType())
+                ++count;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 class Driver final
 {
 public:
-    Driver(fs::path work, QString shots) : m_work(std::move(work)), m_shots(std::move(shots))
+    Driver(fs::path work, QString shots, Trees& trees)
+        : m_work(std::move(work)), m_shots(std::move(shots)), m_trees(trees)
     {
-        m_first = m_work / "first tree";
-        m_second = m_work / "second tree";
-        m_beside = m_work / "beside.txt";
-        makeTree(m_first, 20, 40);
-        makeTree(m_second, 4, 5);
-        writeFile(m_beside, 4321, 'k');
-        m_besideBytes = readFile(m_beside);
-        m_besideTime = fs::last_write_time(m_beside);
-
+        qApp->installEventFilter(&m_mouse);
         QObject::connect(&m_poll, &QTimer::timeout, [this] { step(); });
         m_poll.start(20);
         m_started = std::chrono::steady_clock::now();
     }
+
+    ~Driver() { qApp->removeEventFilter(&m_mouse); }
 
     QWidget* makeMainWindow()
     {
@@ -146,19 +262,21 @@ private:
     // Runs an action from the event loop, so that a modal window it opens does not hold up step().
     static void later(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 
-    void click(QWidget* widget)
+    // A key as the keyboard gives it: to the widget that has the focus.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::mouseMove(widget);
-        QTest::mouseClick(widget, Qt::LeftButton);
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr) {
+            fail("no widget has the keyboard focus for key " + std::to_string(key));
+            return;
+        }
+        QTest::keyClick(target, key, modifiers);
     }
 
-    void clickToolbar(const char* key)
+    // The main window is in front with the list holding the focus.
+    bool mainHasKeyboard() const
     {
-        QAction* action = m_main->toolbarButton(QString::fromLatin1(key));
-        QWidget* button = m_main->findChild<QToolBar*>("Toolbar1")->widgetForAction(action);
-        check(button != nullptr && button->isEnabled(), std::string(key) + " can be clicked");
-        if (button != nullptr)
-            click(button);
+        return m_main->isActiveWindow() && QApplication::focusWidget() == m_main->listView();
     }
 
     void shot(const char* name)
@@ -195,16 +313,17 @@ private:
         m_main->HandlePathArgument(many.string());
         watch.stop();
         shot("main-many");
-        clickToolbar("REMOVEALL");
+        m_main->toolbarButton(QStringLiteral("REMOVEALL"))->trigger();
         fs::remove_all(many);
         m_stage = Stage::FolderDialog;
-        clickToolbar("MULTIPLE");
     }
 
     bool listed(const fs::path& path) const
     {
         return m_main->listModel().rowOfKey(path.string()) >= 0;
     }
+
+    QString fileInfo() const { return m_main->statusPanel(QStringLiteral("FILEINFO"))->text(); }
 
     void step()
     {
@@ -218,20 +337,17 @@ private:
         switch (m_stage) {
         case Stage::WaitMain:
             if (m_main == nullptr || !m_main->isVisible() || m_main->windowHandle() == nullptr ||
-                !m_main->windowHandle()->isExposed())
+                !m_main->windowHandle()->isExposed() || !mainHasKeyboard())
                 return;
-            note("main window shown");
+            note("main window shown, the list has the focus");
             shot("main-empty");
-            check(m_main->statusPanel(QStringLiteral("FILEINFO"))->text() ==
-                      QStringLiteral("(0 items) 0 Bytes"),
-                  "empty list at start");
+            check(fileInfo() == QStringLiteral("(0 items) 0 Bytes"), "empty list at start");
             if (!m_shots.isEmpty()) {
                 m_stage = Stage::ProgressPicture;
                 later([this] { progressPicture(); });
                 return;
             }
             m_stage = Stage::FolderDialog;
-            later([this] { clickToolbar("MULTIPLE"); });
             return;
 
         case Stage::ProgressPicture:
@@ -239,83 +355,99 @@ private:
 
         case Stage::FolderDialog: {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (dialog == nullptr || !dialog->isVisible())
+            if (dialog == nullptr) {
+                if (!m_folderKeySent && mainHasKeyboard()) {
+                    m_folderKeySent = true;
+                    later([] { press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier); });
+                }
+                return;
+            }
+            if (!dialog->isVisible() || !dialog->isActiveWindow())
                 return;
             note("folder dialog open: " + dialog->windowTitle().toStdString());
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-            if (name == nullptr || buttons == nullptr) {
-                fail("folder dialog without a name field or buttons");
+            auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (name == nullptr) {
+                fail("the folder dialog does not start in its name field");
                 dialog->reject();
                 return;
             }
             m_stage = Stage::Adding;
-            const QString path = QString::fromStdString(m_first.string());
-            later([this, name, buttons, path] {
-                name->clear();
+            const QString path = QString::fromStdString(m_trees.first.string());
+            later([name, path] {
+                name->selectAll();
                 QTest::keyClicks(name, path);
-                QAbstractButton* choose = buttons->button(QDialogButtonBox::Open);
-                if (choose == nullptr)
-                    choose = buttons->button(QDialogButtonBox::Ok);
-                click(choose);
+                // A completion list that opened while typing goes first.
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    QTest::keyClick(popup, Qt::Key_Escape);
+                press(Qt::Key_Return);
             });
             return;
         }
 
         case Stage::Adding:
-            if (modal != nullptr || m_main->folderAdd().searching() || !listed(m_first))
+            if (modal != nullptr || m_main->folderAdd().searching() || !listed(m_trees.first) ||
+                !mainHasKeyboard())
                 return;
-            note("first tree listed through the folder dialog: " +
-                 m_main->statusPanel(QStringLiteral("FILEINFO"))->text().toStdString());
-            check(m_main->listModel().keyAt(m_main->listModel().rowCount() - 1) == m_first.string(),
+            note("first tree listed through the folder dialog: " + fileInfo().toStdString());
+            check(m_main->listModel().keyAt(m_main->listModel().rowCount() - 1) ==
+                      m_trees.first.string(),
                   "the folder itself is the last row");
+            check(listed(m_trees.project / "notes.txt") && !listed(m_trees.project / ".git") &&
+                      !listed(m_trees.project / ".git" / "HEAD"),
+                  "the project is listed without its hidden .git folder");
             m_stage = Stage::HandOver;
             m_secondStart.setProgram(QCoreApplication::applicationDirPath() + "/orvane");
-            m_secondStart.setArguments({QString::fromStdString(m_second.string())});
+            m_secondStart.setArguments({QString::fromStdString(m_trees.second.string())});
             m_secondStart.setProcessChannelMode(QProcess::ForwardedChannels);
             m_secondStart.start();
             return;
 
         case Stage::HandOver:
-            if (m_secondStart.state() != QProcess::NotRunning)
+            if (m_secondStart.state() != QProcess::NotRunning || !mainHasKeyboard())
                 return;
             check(m_secondStart.exitStatus() == QProcess::NormalExit &&
                       m_secondStart.exitCode() == 0,
                   "the second start ends normally");
-            check(listed(m_second), "the second start's folder is listed");
-            check(listed(m_second / "folder 1" / "file0.txt"),
+            check(listed(m_trees.second), "the second start's folder is listed");
+            check(listed(m_trees.second / "folder 1" / "file0.txt"),
                   "the second start's files are listed");
-            note("second tree handed over: " +
-                 m_main->statusPanel(QStringLiteral("FILEINFO"))->text().toStdString());
+            note("second tree handed over: " + fileInfo().toStdString());
             shot("main-listed");
             m_stage = Stage::RunWindow;
-            later([this] { clickToolbar("RUN"); });
+            later([] { press(Qt::Key_R, Qt::ControlModifier); });
             return;
 
         case Stage::RunWindow: {
             auto* window = qobject_cast<run::Frm_Run*>(modal);
-            if (window == nullptr || !window->isVisible())
+            if (window == nullptr || !window->isVisible() || !window->isActiveWindow())
                 return;
             m_run = window;
             auto* start = window->findChild<QAbstractButton*>(QStringLiteral("Button2"));
             check(start != nullptr && start->text() == QStringLiteral("Start"),
                   "the run window offers Start");
-            note("run window open; pressing Start");
+            check(QApplication::focusWidget() == start, "the run window starts on Start");
+            note("run window open; Return on Start");
             m_stage = Stage::Confirm;
-            later([this, start] { click(start); });
+            later([] { press(Qt::Key_Return); });
             return;
         }
 
         case Stage::Confirm: {
             auto* question = qobject_cast<QMessageBox*>(modal);
-            if (question == nullptr || !question->isVisible())
+            if (question == nullptr || !question->isVisible() || !question->isActiveWindow())
                 return;
             check(question->text().startsWith(QStringLiteral("It's NOT possible to recover")),
                   "the confirmation question");
-            note("confirmation answered OK");
-            m_stage = Stage::Running;
             QAbstractButton* ok = question->button(QMessageBox::Ok);
-            later([this, ok] { click(ok); });
+            check(QApplication::focusWidget() != ok, "the confirmation does not start on OK");
+            m_stage = Stage::Running;
+            later([ok] {
+                for (int tabs = 0; tabs < 4 && QApplication::focusWidget() != ok; ++tabs)
+                    press(Qt::Key_Tab);
+                check(QApplication::focusWidget() == ok, "Tab reaches OK");
+                note("confirmation answered OK by Space");
+                press(Qt::Key_Space);
+            });
             return;
         }
 
@@ -325,31 +457,27 @@ private:
                 m_stage = Stage::Verify;
                 return;
             }
-            if (m_run->shredRun().state() != run::RunState::Finished)
+            if (m_run->shredRun().state() != run::RunState::Finished || !m_run->isActiveWindow())
                 return;
-            auto* shredded = m_run->findChild<QLabel*>(QStringLiteral("Label8"));
-            auto* errors = m_run->findChild<QLabel*>(QStringLiteral("Label14"));
-            note("summary: " + shredded->text().toStdString() + " files shredded, " +
-                 errors->text().toStdString() + " errors");
-            check(errors->text() == QStringLiteral("0"), "no errors in the summary");
+            summary();
             shot("run-summary");
             auto* close = m_run->findChild<QAbstractButton*>(QStringLiteral("Button2"));
             check(close->text() == QStringLiteral("Close"), "the finished run offers Close");
             m_stage = Stage::Verify;
-            later([this, close] { click(close); });
+            later([] { press(Qt::Key_Return); });
             return;
         }
 
         case Stage::Verify:
-            if (modal != nullptr)
+            if (modal != nullptr || !mainHasKeyboard())
                 return;
             verify();
             m_stage = Stage::Done;
             m_poll.stop();
-            later([this] {
-                m_main->close();
-                QCoreApplication::exit(g_failures == 0 ? 0 : 1);
-            });
+            check(m_mouse.count == 0,
+                  std::to_string(m_mouse.count) + " mouse button events on a keyboard-only road");
+            note("Ctrl+Q");
+            later([] { press(Qt::Key_Q, Qt::ControlModifier); });
             return;
 
         case Stage::Done:
@@ -357,40 +485,78 @@ private:
         }
     }
 
+    // What stayed, with its reasons: the file the user may not write and the folders that still
+    // hold something.
+    void summary()
+    {
+        const auto value = [this](const char* name) {
+            return m_run->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
+        const QString failures =
+            m_run->findChild<QPlainTextEdit*>(QStringLiteral("FailureList"))->toPlainText();
+        note("summary: " + value("Label8").toStdString() + " files shredded, " +
+             value("Label14").toStdString() + " errors:\n" + failures.toStdString());
+        const auto line = [](const fs::path& path, const char* reason) {
+            return QString::fromStdString(path.string()) + QStringLiteral(" \u2014 ") +
+                   QString::fromUtf8(reason);
+        };
+        QStringList expected;
+        if (m_trees.withLockedFile)
+            expected << line(m_trees.locked, "Permission denied")
+                     << line(m_trees.lockedFolder,
+                             "Folder not removed: it still holds 1 item (not yours.txt)");
+        expected << line(m_trees.project,
+                         "Folder not removed: it still holds 1 hidden item (.git)");
+        const QStringList lines = failures.split(QLatin1Char('\n'));
+        for (const QString& wanted : expected)
+            check(lines.contains(wanted), "the summary lists: " + wanted.toStdString());
+        // And the first tree itself, which holds those.
+        check(lines.size() == expected.size() + 1,
+              "the summary lists nothing else but the first tree");
+        check(value("Label14") == QString::number(lines.size()), "one error per failure");
+    }
+
     void verify()
     {
-        for (const fs::path& tree : {m_first, m_second})
-            check(!fs::exists(tree), tree.string() + " is gone");
-        std::error_code error;
-        int left = 0;
-        for (const auto& entry : fs::directory_iterator(m_work, error)) {
-            if (entry.path() != m_beside) {
-                ++left;
+        check(!fs::exists(m_trees.second), m_trees.second.string() + " is gone");
+        check(contents(m_trees.first) == m_trees.expectedLeft(),
+              "of the first tree only the folders holding the .git folder and the file the user "
+              "may not write are left");
+        for (const auto& entry : fs::directory_iterator(m_work)) {
+            if (entry.path() != m_trees.beside && entry.path() != m_trees.first)
                 fail("left behind: " + entry.path().string());
-            }
         }
-        check(left == 0 && !error, "nothing but the file beside the trees remains");
-        check(readFile(m_beside) == m_besideBytes, "the file beside the trees keeps its bytes");
-        check(fs::last_write_time(m_beside) == m_besideTime,
+        check(readFile(m_trees.project / ".git" / "HEAD") == std::string(23, 'h'),
+              "the hidden .git folder is untouched");
+        if (m_trees.withLockedFile)
+            check(readFile(m_trees.locked) == m_trees.lockedBytes,
+                  "the file the user may not write keeps its bytes");
+        check(readFile(m_trees.beside) == m_trees.besideBytes,
+              "the file beside the trees keeps its bytes");
+        check(fs::last_write_time(m_trees.beside) == m_trees.besideTime,
               "the file beside the trees was not written");
-        check(m_main->listModel().rowCount() == 0, "the list is empty after the run");
-        check(m_main->statusPanel(QStringLiteral("FILEINFO"))->text() ==
-                  QStringLiteral("(0 items) 0 Bytes"),
-              "the status bar shows the empty list");
-        note(g_failures == 0 ? "every file and folder of the trees is gone" : "checks failed");
+
+        // The list keeps just what stayed.
+        std::set<std::string> rows;
+        for (int row = 0; row < m_main->listModel().rowCount(); ++row)
+            rows.insert(m_main->listModel().keyAt(row));
+        std::set<std::string> expected = {m_trees.project.string(), m_trees.first.string()};
+        if (m_trees.withLockedFile)
+            expected.insert({m_trees.locked.string(), m_trees.lockedFolder.string()});
+        check(rows == expected, "the list holds what stayed");
+        note("after the run: " + fileInfo().toStdString());
+        note(g_failures == 0 ? "everything else of the trees is gone" : "checks failed");
     }
 
     fs::path m_work;
     QString m_shots;
-    fs::path m_first;
-    fs::path m_second;
-    fs::path m_beside;
-    std::string m_besideBytes;
-    fs::file_time_type m_besideTime;
+    Trees& m_trees;
 
+    MouseButtonCounter m_mouse;
     QTimer m_poll;
     std::chrono::steady_clock::time_point m_started;
     Stage m_stage = Stage::WaitMain;
+    bool m_folderKeySent = false;
     QPointer<shell::Frm_MainForm> m_main;
     QPointer<run::Frm_Run> m_run;
     QProcess m_secondStart;
@@ -408,13 +574,25 @@ int main(int argc, char** argv)
     const QString shots = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     fs::create_directories(work);
 
+    const bool asRoot = ::geteuid() == 0;
+    Trees trees(work);
+    trees.make(asRoot);
+    if (asRoot) {
+        if (!becomeOtherUser(work, trees.locked))
+            return 1;
+        note("going on as user " + std::to_string(kOtherUser) + "; " + trees.locked.string() +
+             " stays root's");
+    } else {
+        note("not root: the tree holds no file of another user");
+    }
+
     // The program's start sees no command line: its arguments are this driver's.
     char* programOnly[] = {argv[0], nullptr};
     std::unique_ptr<Driver> driver;
     const int result = shell::Main(1, programOnly,
                                    {[] { return new shell::Frm_Splash; },
                                     [&]() -> QWidget* {
-                                        driver = std::make_unique<Driver>(work, shots);
+                                        driver = std::make_unique<Driver>(work, shots, trees);
                                         // Gone with the event loop, before the application.
                                         QObject::connect(qApp, &QCoreApplication::aboutToQuit,
                                                          [&] { driver.reset(); });

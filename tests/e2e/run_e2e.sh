@@ -23,7 +23,16 @@ if [ -n "$shots" ]; then
     args+=("$(cd "$shots" && pwd)")
 fi
 
+# Started as root, the driver makes a file of root's in the tree and goes on as "nobody" (a
+# user who may not write it): that user gets the folder, and the display takes clients without
+# the X cookie that only root may read.
+server_args="-screen 0 1024x768x24 -nolisten tcp"
+if [ "$(id -u)" = 0 ]; then
+    chown -R 65534:65534 "$tmp"
+    [ -n "$shots" ] && chown 65534:65534 "$shots"
+    server_args="$server_args -ac"
+fi
+
 export TMPDIR="$tmp" XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config"
 export QT_QPA_PLATFORM=xcb ORVANE_SPLASH_SECONDS=0.5
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    "$tmp/program/$(basename "$driver")" "${args[@]}"
+xvfb-run -a -s "$server_args" "$tmp/program/$(basename "$driver")" "${args[@]}"
