@@ -131,6 +131,14 @@ int main(int argc, char** argv)
             std::exit(2);
     });
     const double findCpu = cpuSeconds(RUSAGE_CHILDREN) - findCpuBefore;
+    // find reads no file's length; the list shows each one, so this is the floor of any add.
+    const std::string findSizes = "find '" + root.string() + "' -type f -printf '%s\\n' > /dev/null";
+    const double sizesCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    const double sizesSeconds = bench::secondsOf([&] {
+        if (std::system(findSizes.c_str()) != 0)
+            std::exit(2);
+    });
+    const double sizesCpu = cpuSeconds(RUSAGE_CHILDREN) - sizesCpuBefore;
 
     // The search alone, with the yields but no list, shows where the time goes.
     long reported = 0;
@@ -173,11 +181,14 @@ int main(int argc, char** argv)
     std::printf(
         "                  wall       processor (the shared machine's noise shows in wall)\n");
     std::printf("find -type f   %8.3f s  %8.3f s\n", findSeconds, findCpu);
+    std::printf("find, lengths  %8.3f s  %8.3f s   (-printf %%s: reads every length)\n",
+                sizesSeconds, sizesCpu);
     std::printf("search alone   %8.3f s   (%ld files, yields included)\n", searchSeconds, reported);
     std::printf("ours%s %8.3f s  %8.3f s\n", withView ? " (view)" : "       ", oursSeconds,
                 oursCpu);
     std::printf("ratio          %8.1f    %8.1f     (goal <= 8)\n", oursSeconds / findSeconds,
                 oursCpu / findCpu);
+    std::printf("ratio, lengths %8.1f    %8.1f\n", oursSeconds / sizesSeconds, oursCpu / sizesCpu);
     std::printf("peak memory    %8.1f MiB (goal < 60 for 100,000 files)\n", bench::peakMiB());
 
     if (!keep) {

@@ -62,10 +62,10 @@ void FolderRecursion::RecurseFolder(std::string& Path, bool IncludeFolders)
     const bool given = takeRoot(Path);
     m_folders.clear();
     if (given)
-        collectFrom(Path, true);
+        collectFrom(Path, true, Visibility::OrdinaryOnly);
     if (m_events != nullptr)
         m_events->FileStart();
-    reportFiles(IncludeFolders, Visibility::OrdinaryOnly, nullptr);
+    reportFiles(IncludeFolders, nullptr);
     m_folders.clear();
 }
 
@@ -75,45 +75,52 @@ void FolderRecursion::RecurseFileNames(std::string& Path, std::string& Mask, boo
     m_stop = false;
     m_folders.clear();
     if (given)
-        collectFrom(Path, IncludeSubfolders);
-    reportFiles(false, Visibility::IncludeHidden, &Mask);
+        collectFrom(Path, IncludeSubfolders, Visibility::IncludeHidden);
+    reportFiles(false, &Mask);
     m_folders.clear();
 }
 
-void FolderRecursion::collectFrom(const std::string& root, bool subfolders)
+void FolderRecursion::collectFrom(const std::string& root, bool subfolders, Visibility visibility)
 {
     m_rootIdentity = {};
     const auto handle = platform::openDirectory(root);
     if (!handle)
         return;
     m_rootIdentity = handle->identity();
-    m_folders.push_back(ListedFolder{root, m_rootIdentity});
-    if (subfolders)
-        CollectFolders(*handle, root);
+    m_folders.push_back(ListedFolder{root, m_rootIdentity, {}});
+    CollectFolders(*handle, 0, subfolders, visibility);
 }
 
-// Depth first, pre-order: this folder's subfolders are listed (and announced by SearchPath) in
-// the order the file system returns them, then each is opened below this folder, appended to the
-// folder list and collected in turn. An enumeration error ends this folder's listing only; what
-// was listed before it is still descended into. A subfolder that is no longer a folder when it
-// is opened (swapped for a link meanwhile) is left out with everything below it.
-void FolderRecursion::CollectFolders(platform::DirHandle& handle, const std::string& Folder)
+// Depth first, pre-order: this folder's files are kept and its subfolders are listed (and
+// announced by SearchPath) in the order the file system returns them, then each is opened below
+// this folder, appended to the folder list and collected in turn. An enumeration error ends this
+// folder's listing only; what was listed before it is still descended into. A subfolder that is
+// no longer a folder when it is opened (swapped for a link meanwhile) is left out with everything
+// below it.
+void FolderRecursion::CollectFolders(platform::DirHandle& handle, std::size_t index,
+                                     bool subfolders, Visibility visibility)
 {
     std::vector<std::string> names;
+    std::vector<std::string> files;
     std::string path;
+    const std::string folder = m_folders[index].path;
     handle.enumerate([&](const DirEntry& entry) {
+        if (entry.kind == DirEntry::Kind::RegularFile &&
+            (visibility == Visibility::IncludeHidden || !(entry.hidden || entry.system)))
+            files.push_back(entry.name);
         if (entry.hidden || entry.system)
             return true;
         yield();
-        if (entry.kind == DirEntry::Kind::Directory) {
+        if (subfolders && entry.kind == DirEntry::Kind::Directory) {
             names.push_back(entry.name);
             if (m_events != nullptr) {
-                platform::joinPathInto(path, Folder, entry.name);
+                platform::joinPathInto(path, folder, entry.name);
                 m_events->SearchPath(path);
             }
         }
         return !m_stop;
     });
+    m_folders[index].files = std::move(files);
 
     for (const std::string& name : names) {
         // A stop ends the collecting too, not only the listing of the current folder.
@@ -124,21 +131,22 @@ void FolderRecursion::CollectFolders(platform::DirHandle& handle, const std::str
         const auto subfolder = handle.openSubfolder(name);
         if (!subfolder)
             continue;
-        platform::joinPathInto(path, Folder, name);
-        m_folders.push_back(ListedFolder{path, subfolder->identity()});
-        CollectFolders(*subfolder, m_folders.back().path);
+        platform::joinPathInto(path, folder, name);
+        m_folders.push_back(ListedFolder{path, subfolder->identity(), {}});
+        CollectFolders(*subfolder, m_folders.size() - 1, true, visibility);
     }
 }
 
 // The folder list from its end to its start: every folder comes after all folders below it and
 // the root comes last. A stop ends the whole phase at once, before the next file or folder event.
-bool FolderRecursion::reportFiles(bool IncludeFolders, Visibility visibility,
-                                  const std::string* Mask)
+// Each folder's kept files are reported while they are still regular files in the folder opened
+// again (the visibility was applied when they were kept).
+bool FolderRecursion::reportFiles(bool IncludeFolders, const std::string* Mask)
 {
     const bool filtered = Mask != nullptr && !Mask->empty();
     std::string path;
     for (std::size_t i = m_folders.size(); i-- > 0;) {
-        const ListedFolder folder = m_folders[i];
+        ListedFolder folder = std::move(m_folders[i]);
         yield();
         if (m_stop)
             return false;
@@ -146,29 +154,24 @@ bool FolderRecursion::reportFiles(bool IncludeFolders, Visibility visibility,
         const auto handle = platform::openListedDirectory(folder.path, folder.identity);
         if (!handle)
             continue;
-        bool stopped = false;
-        handle->enumerate([&](const DirEntry& entry) {
-            if (entry.kind != DirEntry::Kind::RegularFile)
-                return true;
-            if (visibility == Visibility::OrdinaryOnly && (entry.hidden || entry.system))
-                return true;
+        for (const std::string& name : folder.files) {
             yield();
-            if (m_stop) {
-                stopped = true;
+            if (m_stop)
                 return false;
-            }
-            if (filtered && Mask->find(maskExtension(entry.name)) == std::string::npos)
-                return true;
-            platform::joinPathInto(path, folder.path, entry.name);
+            if (filtered && Mask->find(maskExtension(name)) == std::string::npos)
+                continue;
+            const std::int64_t length = handle->fileLength(name);
+            if (length < 0)
+                continue;
+            platform::joinPathInto(path, folder.path, name);
             if (m_events != nullptr)
-                m_events->FileFoundSized(
-                    path, folder.identity,
-                    entry.length >= 0 ? entry.length : handle->fileLength(entry.name));
-            return true;
-        });
-        // A stop raised by the last file's handler ends the search before its folder too.
-        if (stopped || m_stop)
-            return false;
+                m_events->FileFoundSized(path, folder.identity, length);
+            // A stop raised by this file's handler ends the search before the next file.
+            if (m_stop)
+                return false;
+        }
+        // Its names are done with; a million of them need not wait for the end.
+        std::vector<std::string>().swap(folder.files);
         // The root (position 0) is never reported as a folder of its own search.
         if (IncludeFolders && i != 0 && m_events != nullptr) {
             path = folder.path;

@@ -11,11 +11,13 @@
 // are never descended into. Links, junctions, FIFOs, sockets and devices are neither followed nor
 // reported.
 //
-// Each folder is opened once while the tree is collected, relative to its parent's open folder
-// and never through a link, and its identity is kept; the file phase opens it again and skips it
-// (its files and itself) when it is another folder by then. So a folder swapped for a link during
-// the search adds nothing from the link's target, and every file is reported with the identity of
-// the folder it was found in, for the run to check again.
+// Each folder is opened and read once while the tree is collected, relative to its parent's open
+// folder and never through a link, and its identity and file names are kept; the file phase opens
+// it again and skips it (its files and itself) when it is another folder by then, and reports a
+// kept name only while it is still a regular file there (its length read in that open folder). So
+// a folder swapped for a link during the search adds nothing from the link's target, a file
+// swapped for a link is left out, and every file is reported with the identity of the folder it
+// was found in, for the run to check again.
 
 #include "platform/dir_handle.h"
 
@@ -43,8 +45,8 @@ public:
         static_cast<void>(Folder);
         FileFound(FileName);
     }
-    // FileFoundIn with the file's length as the search read it in its folder (-1: no longer a
-    // regular file, or gone), for a listener that would otherwise look the file up again.
+    // FileFoundIn with the file's length as the search read it in its folder, for a listener that
+    // would otherwise look the file up again.
     virtual void FileFoundSized(std::string& FileName, const platform::FileIdentity& Folder,
                                 std::int64_t Length)
     {
@@ -108,13 +110,17 @@ private:
     {
         std::string path;
         platform::FileIdentity identity;
+        // The names of its regular files, in the order the folder gave them.
+        std::vector<std::string> files;
     };
 
-    // Opens the root and collects the tree below it into m_folders.
-    void collectFrom(const std::string& root, bool subfolders);
-    void CollectFolders(platform::DirHandle& handle, const std::string& Folder);
+    // Opens the root and collects the tree below it (or only the root) into m_folders.
+    void collectFrom(const std::string& root, bool subfolders, Visibility visibility);
+    // Reads the folder m_folders[index]: its files, and its subfolders when subfolders is true.
+    void CollectFolders(platform::DirHandle& handle, std::size_t index, bool subfolders,
+                        Visibility visibility);
     // The file phase over the collected folder list; false when a stop ended it.
-    bool reportFiles(bool IncludeFolders, Visibility visibility, const std::string* Mask);
+    bool reportFiles(bool IncludeFolders, const std::string* Mask);
     void yield();
 
     FolderRecursionEvents* m_events;

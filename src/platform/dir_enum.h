@@ -3,7 +3,6 @@
 // Directory enumeration for the folder search, one implementation per system (dir_enum_posix.cpp,
 // dir_enum_win32.cpp). Entries come in the order in which the file system returns them.
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,8 +25,6 @@ struct DirEntry
     bool hidden = false;
     // Windows: FILE_ATTRIBUTE_SYSTEM; always false on Linux.
     bool system = false;
-    // A regular file's length when the enumeration reads it anyway (Windows); otherwise -1.
-    std::int64_t length = -1;
 };
 
 // Calls onEntry for every entry of folder except "." and "..". onEntry returns false to end the

@@ -76,11 +76,6 @@ bool enumerateDirectory(const std::string& folder,
             entry.kind = kindOfAttributes(data.dwFileAttributes);
             entry.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
             entry.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-            entry.length = entry.kind == DirEntry::Kind::RegularFile
-                               ? static_cast<std::int64_t>(
-                                     (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
-                                     data.nFileSizeLow)
-                               : -1;
             if (!onEntry(entry))
                 return true;
         }

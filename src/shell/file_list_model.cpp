@@ -168,14 +168,18 @@ void FileListModel::clearFailures()
 
 void FileListModel::AddListViewItem(const gather::FileCollection::Entry& Item)
 {
-    if (m_serialOfKey.contains(std::string_view(Item->FileName())))
-        return;
     clearFailures();
     if (bulkInsert()) {
+        // One lookup both tests the key and stores it: the new row is asked for its key.
         m_rows.push_back(Row{Item, m_nextSerial});
-        m_serialOfKey.insert(m_nextSerial++);
+        if (m_serialOfKey.insert(m_nextSerial).second)
+            ++m_nextSerial;
+        else
+            m_rows.pop_back();
         return;
     }
+    if (m_serialOfKey.contains(std::string_view(Item->FileName())))
+        return;
     const int at = static_cast<int>(m_rows.size());
     beginInsertRows(QModelIndex(), at, at);
     m_rows.push_back(Row{Item, m_nextSerial});
@@ -192,6 +196,11 @@ std::size_t FileListModel::SerialHash::operator()(std::string_view key) const
 std::size_t FileListModel::SerialHash::operator()(std::uint64_t serial) const
 {
     return (*this)(std::string_view(model->keyOfSerial(serial)));
+}
+
+bool FileListModel::SerialEqual::operator()(std::uint64_t a, std::uint64_t b) const
+{
+    return a == b || model->keyOfSerial(a) == model->keyOfSerial(b);
 }
 
 bool FileListModel::SerialEqual::operator()(std::string_view key, std::uint64_t serial) const

@@ -127,7 +127,8 @@ private:
     {
         using is_transparent = void;
         const FileListModel* model;
-        bool operator()(std::uint64_t a, std::uint64_t b) const { return a == b; }
+        // Rows with one key are equal, so that an insertion finds a row of its key.
+        bool operator()(std::uint64_t a, std::uint64_t b) const;
         bool operator()(std::string_view key, std::uint64_t serial) const;
         bool operator()(std::uint64_t serial, std::string_view key) const;
     };

@@ -248,3 +248,42 @@ TEST(FolderRecursionPosix, FolderSwappedForALinkDuringTheSearchAddsNothingFromIt
         EXPECT_TRUE(recorder.found.folders.empty()) << afterCollecting;
     }
 }
+
+// The file names are read while the tree is collected; a file swapped for a link, or for a
+// folder, before its folder's files are reported is left out, a file deleted meanwhile too, and
+// the length reported is the one the file has then.
+TEST(FolderRecursionPosix, FileSwappedAfterCollectingIsLeftOut)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("tree"));
+    writeBytes(dir.file("tree/kept.txt"), "k");
+    writeBytes(dir.file("tree/linked.txt"), "l");
+    writeBytes(dir.file("tree/foldered.txt"), "f");
+    writeBytes(dir.file("tree/gone.txt"), "g");
+    writeBytes(dir.file("secret.txt"), "s");
+
+    struct Lengths final : gather::FolderRecursionEvents
+    {
+        std::function<void()> onFileStart;
+        std::vector<std::pair<std::string, std::int64_t>> found;
+        void FileStart() override { onFileStart(); }
+        void FileFoundSized(std::string& FileName, const platform::FileIdentity&,
+                            std::int64_t Length) override
+        {
+            found.emplace_back(fs::path(FileName).filename().string(), Length);
+        }
+    } events;
+    events.onFileStart = [&] {
+        fs::remove(dir.file("tree/linked.txt"));
+        fs::create_symlink(dir.file("secret.txt"), dir.file("tree/linked.txt"));
+        fs::remove(dir.file("tree/foldered.txt"));
+        fs::create_directory(dir.file("tree/foldered.txt"));
+        fs::remove(dir.file("tree/gone.txt"));
+        writeBytes(dir.file("tree/kept.txt"), "longer");
+    };
+    FolderRecursion search(&events);
+    std::string root = dir.file("tree");
+    search.StartSearch(root, true);
+
+    EXPECT_EQ(events.found, (std::vector<std::pair<std::string, std::int64_t>>{{"kept.txt", 6}}));
+}
