@@ -54,7 +54,7 @@ desktop-file-validate "$prefix/share/applications/org.orvane.Orvane.desktop"
 appstreamcli validate --no-net --explain "$prefix/share/metainfo/org.orvane.Orvane.metainfo.xml"
 appstreamcli validate-tree --no-net "$prefix"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/org.orvane.Orvane.metainfo.xml" ||
-    fail "the metainfo names another release than $version"
+    fail "the metainfo lists no release $version: add one with its date"
 
 echo "== manual page"
 [ "$(MANPATH="$prefix/share/man" man -w orvane)" = "$prefix/share/man/man1/orvane.1" ] ||
