@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
