@@ -9,6 +9,7 @@
 #include "settings/shred_settings.h"
 #include "shell/chtml_help.h"
 #include "shell/dialogs.h"
+#include "shell/event_pump.h"
 #include "shell/file_list_model.h"
 #include "shell/frm_about.h"
 #include "shell/frm_help.h"
@@ -538,6 +539,8 @@ void Frm_MainForm::OpenFolder()
 
 void Frm_MainForm::ShowRunWindow(bool AutoStart)
 {
+    // Its Start button runs ShredRun::Button2Click (src/run/shred_run.cpp), where the run's
+    // rules live; the run window only shows the run and forwards the clicks.
     run::Frm_Run window(m_list, m_listView, this);
     window.setAutoStart(AutoStart);
     m_runWindowOpen = true;
@@ -718,7 +721,7 @@ void Frm_MainForm::suspendListRedraw(bool suspended)
 
 void Frm_MainForm::yield()
 {
-    QCoreApplication::processEvents();
+    yieldToEvents();
 }
 
 } // namespace shell

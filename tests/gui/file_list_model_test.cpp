@@ -1,4 +1,5 @@
 #include "list/file_list.h"
+#include "shell/event_pump.h"
 #include "shell/file_list_model.h"
 #include "support/temp_dir.h"
 
@@ -365,4 +366,24 @@ TEST(FileListLocale, SizeTextsTakeTheLocalesDecimalSeparator)
     EXPECT_EQ(filelist::FormatFileSize(1536), "1.54 KB");
     QLocale::setDefault(before);
     filelist::setDecimalSeparator(".");
+}
+
+// A search yields after every file; the window events run only when the interval has passed.
+TEST(EventPump, YieldsProcessTheEventsAtMostOnceAnInterval)
+{
+    int handled = 0;
+    const auto post = [&] { QMetaObject::invokeMethod(qApp, [&] { ++handled; }, Qt::QueuedConnection); };
+
+    shell::setEventYieldInterval(std::chrono::hours(1));
+    post();
+    shell::yieldToEvents();
+    EXPECT_EQ(handled, 1);
+    post();
+    shell::yieldToEvents();
+    shell::yieldToEvents();
+    EXPECT_EQ(handled, 1);
+
+    shell::setEventYieldInterval(std::chrono::nanoseconds(0));
+    shell::yieldToEvents();
+    EXPECT_EQ(handled, 2);
 }
