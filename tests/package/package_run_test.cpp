@@ -104,4 +104,32 @@ TEST_F(PackageRunTest, WithoutRemovingTheFirstFileIsShreddedAgainAfterTheExpansi
     EXPECT_EQ(m_list.ItemCount(), 4);
 }
 
+// Pause pressed while the package's folder is searched waits, as during an overwrite: the
+// expansion completes and the run pauses after the next file.
+TEST_F(PackageRunTest, PauseDuringTheAnalysisIsHeldUntilTheNextFile)
+{
+    run::ShredRun shredRun(m_list, m_view, ShredSettings{.METHOD = 0, .SHREDCONFIRM = false});
+    bool pressed = false;
+    m_view.onYield = [&] {
+        if (!pressed && !m_view.statusTexts.empty() &&
+            m_view.statusTexts.back() == "Analyzing package") {
+            pressed = true;
+            shredRun.Button2Click();
+        }
+    };
+    shredRun.windowOpened();
+    shredRun.Button2Click();
+
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(shredRun.state(), run::RunState::Paused);
+    EXPECT_NE(
+        std::find(m_view.notices.begin(), m_view.notices.end(), "Pausing after this file\u2026"),
+        m_view.notices.end());
+    EXPECT_EQ(shredRun.shreddedFiles(), 2); // a.txt, then b.txt after the expansion
+    std::vector<std::string> listed;
+    for (const auto& entry : m_list.Entries())
+        listed.push_back(platform::namePart(entry->FileName()));
+    EXPECT_EQ(listed, (std::vector<std::string>{"c.txt", "x.txt"}));
+}
+
 } // namespace
