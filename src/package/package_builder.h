@@ -83,6 +83,10 @@ public:
 
     const std::vector<PackageTask>& Rows() const { return m_rows; }
     PackageTask& Row(std::int32_t index) { return m_rows.at(static_cast<std::size_t>(index)); }
+    const PackageTask& Row(std::int32_t index) const
+    {
+        return m_rows.at(static_cast<std::size_t>(index));
+    }
 
     // The plain package document of the live rows.
     std::string BuildText() const;
