@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStringList>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -231,7 +232,9 @@ void Frm_Run::createSummary()
     m_failureList = new QPlainTextEdit(m_summary);
     m_failureList->setObjectName(QStringLiteral("FailureList"));
     m_failureList->setReadOnly(true);
-    m_failureList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Wrapped, so that the reason after a long path is seen without scrolling.
+    m_failureList->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_failureList->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_failureList->setAccessibleName(QStringLiteral("Entries that were not shredded"));
     m_failureList->setTabChangesFocus(true);
     m_failureList->setFixedHeight(m_failureList->fontMetrics().lineSpacing() * 5 + 12);

@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace shell {
 
 namespace {
@@ -33,21 +35,22 @@ QString paletteStyle(const QPalette& palette)
     const QColor text = palette.color(QPalette::Text);
     const QColor base = palette.color(QPalette::Base);
     const QColor heading = headingInkOf(palette);
-    const QString rule = QStringLiteral("%1 { %2 }\n");
+    const QString border = QStringLiteral("border: 1px solid %1;").arg(borderOf(palette).name());
+    // One element a rule: Qt ranks grouped selectors apart from single ones.
+    const std::pair<const char*, QString> rules[] = {
+        {"body", QStringLiteral("color: %1;").arg(text.name())},
+        {"h1", QStringLiteral("color: %1;").arg(heading.name())},
+        {"h2", QStringLiteral("color: %1;").arg(mix(heading, text, 0.2).name())},
+        {"h3", QStringLiteral("color: %1;").arg(text.name())},
+        {".note", QStringLiteral("color: %1;").arg(mix(base, text, 0.65).name())},
+        {"table", QStringLiteral("border-color: %1;").arg(borderOf(palette).name())},
+        {"td", border},
+        {"th", border + QStringLiteral(" background-color: %1;")
+                            .arg(mix(base, palette.color(QPalette::Highlight), 0.15).name())},
+    };
     QString css;
-    css += rule.arg(QStringLiteral("body, h3"), QStringLiteral("color: %1;").arg(text.name()));
-    css += rule.arg(QStringLiteral("h1"), QStringLiteral("color: %1;").arg(heading.name()));
-    css += rule.arg(QStringLiteral("h2"),
-                    QStringLiteral("color: %1;").arg(mix(heading, text, 0.2).name()));
-    css += rule.arg(QStringLiteral(".note"),
-                    QStringLiteral("color: %1;").arg(mix(base, text, 0.65).name()));
-    css += rule.arg(QStringLiteral("table"),
-                    QStringLiteral("border-color: %1;").arg(borderOf(palette).name()));
-    css += rule.arg(QStringLiteral("td, th"),
-                    QStringLiteral("border: 1px solid %1;").arg(borderOf(palette).name()));
-    css += rule.arg(QStringLiteral("th"),
-                    QStringLiteral("background-color: %1;")
-                        .arg(mix(base, palette.color(QPalette::Highlight), 0.15).name()));
+    for (const auto& [selector, declarations] : rules)
+        css += QStringLiteral("%1 { %2 }\n").arg(QLatin1String(selector), declarations);
     return css;
 }
 

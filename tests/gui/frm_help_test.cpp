@@ -42,11 +42,13 @@ constexpr char kPage[] = R"(<html><head><style>
 body { color: #1f2933; }
 h1 { color: #15508a; }
 h2 { color: #1e6fb8; }
+h3 { color: #1f2933; }
 .note { color: #5b6770; }
 </style></head><body>
 <h1><a name="topic1">Orvane Help</a></h1>
 <p>Body text.</p>
 <h2>A section</h2>
+<h3>A part of it</h3>
 <p class="note">A note.</p>
 </body></html>)";
 
@@ -71,7 +73,8 @@ TEST_P(HelpColours, PageTakesItsColoursFromThePalette)
     EXPECT_EQ(colourOf(browser, QStringLiteral("Orvane Help")),
               controls::theme::headingInkOf(palette));
     EXPECT_EQ(colourOf(browser, QStringLiteral("Body text.")), palette.color(QPalette::Text));
-    for (const QString& text : {QStringLiteral("A section"), QStringLiteral("A note.")}) {
+    for (const QString& text :
+         {QStringLiteral("A section"), QStringLiteral("A part of it"), QStringLiteral("A note.")}) {
         const QColor colour = colourOf(browser, text);
         EXPECT_GT(testing_support::contrast(colour, base), 4.5)
             << text.toStdString() << " " << colour.name().toStdString();
