@@ -77,6 +77,12 @@ private:
     QString m_suffix;
 };
 
+void waitShown(QWidget& window)
+{
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "%s was not shown in time\n", window.metaObject()->className());
+}
+
 template <typename T> T* child(QWidget& window, const char* name)
 {
     return window.findChild<T*>(QString::fromLatin1(name));
@@ -135,18 +141,18 @@ int main(int argc, char** argv)
     main.UpdateFileInfo();
     main.HandlePathArgument(papers.string());
     main.show();
-    QTest::qWaitForWindowExposed(&main);
+    waitShown(main);
     shots.take(main, "main-window");
     if (args.contains(QStringLiteral("--help-about"))) {
         shell::Frm_About about(&main);
         about.show();
-        QTest::qWaitForWindowExposed(&about);
+        waitShown(about);
         shots.take(about, "about");
         about.close();
         shell::Frm_Help help;
         help.openTopic(shell::HelpFilePath(), shell::kHelpTopicRunWindow);
         help.show();
-        QTest::qWaitForWindowExposed(&help);
+        waitShown(help);
         shots.take(help, "help");
     }
     if (mainOnly)
@@ -172,7 +178,7 @@ int main(int argc, char** argv)
     QSignalSpy opened(&window, &run::Frm_Run::opened);
     window.show();
     opened.wait();
-    QTest::qWaitForWindowExposed(&window);
+    waitShown(window);
     shots.take(window, "run-ready");
 
     auto* button2 = child<QAbstractButton>(window, "Button2");
