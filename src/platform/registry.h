@@ -5,7 +5,8 @@
 //
 // Windows: the registry itself. UserClasses is HKEY_CURRENT_USER\Software\Classes, the per-user
 // half of HKEY_CLASSES_ROOT: a user without administrator rights can write there, and what is
-// written shows through HKEY_CLASSES_ROOT.
+// written shows through HKEY_CLASSES_ROOT. Reads through ClassesRoot look in the user's half too
+// when HKEY_CLASSES_ROOT lacks the key, for systems that do not merge the two halves (Wine).
 //
 // Linux: a small hive of our own, one folder per key:
 //   ClassesRoot, UserClasses  $XDG_CONFIG_HOME/orvane/registry/HKEY_CLASSES_ROOT (the user's own)

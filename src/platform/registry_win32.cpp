@@ -52,14 +52,25 @@ private:
     HKEY m_key = nullptr;
 };
 
+// Opens the key for reading its values. HKEY_CLASSES_ROOT shows the user's half
+// (HKEY_CURRENT_USER\Software\Classes) merged over the machine's on Windows, but not on every
+// implementation of the API (Wine shows the machine's alone), so a key missing there is looked
+// for in the user's half as well.
+bool openForQuery(Root root, const std::string& subKey, Key& key)
+{
+    const Place place = placeOf(root, subKey);
+    if (::RegOpenKeyExA(place.hive, place.path.c_str(), 0, KEY_QUERY_VALUE, key.out()) ==
+        ERROR_SUCCESS)
+        return true;
+    return root == Root::ClassesRoot && openForQuery(Root::UserClasses, subKey, key);
+}
+
 // One value's type and bytes, or nothing when the key or the value is missing.
 std::optional<std::pair<DWORD, std::vector<char>>> readValue(Root root, const std::string& subKey,
                                                              const char* valueName)
 {
-    const Place place = placeOf(root, subKey);
     Key key;
-    if (::RegOpenKeyExA(place.hive, place.path.c_str(), 0, KEY_QUERY_VALUE, key.out()) !=
-        ERROR_SUCCESS)
+    if (!openForQuery(root, subKey, key))
         return std::nullopt;
     DWORD size = 0;
     DWORD type = 0;
@@ -97,10 +108,8 @@ bool deleteKey(Root root, const std::string& subKey)
 
 bool keyExists(Root root, const std::string& subKey)
 {
-    const Place place = placeOf(root, subKey);
     Key key;
-    return ::RegOpenKeyExA(place.hive, place.path.c_str(), 0, KEY_QUERY_VALUE, key.out()) ==
-           ERROR_SUCCESS;
+    return openForQuery(root, subKey, key);
 }
 
 std::optional<std::string> defaultValue(Root root, const std::string& subKey)

@@ -73,17 +73,16 @@ TEST(ContextMenuWin32, KeysGoToTheUsersClassesAndReadBackWithReg)
     testing_support::RegistrySandbox sandbox;
     ASSERT_EQ(ApplyContextMenu(true), ContextMenuChange::Created);
     const std::string command = ContextCommandLine();
-    for (const char* root : {"HKCU\\Software\\Classes\\", "HKCR\\"}) {
-        const std::string files = std::string(root) + "*\\shell\\Shred with Orvane";
-        const std::string folders = std::string(root) + "Folder\\shell\\Shred with Orvane";
-        for (const std::string& key : {files, folders}) {
-            const std::string caption = regQuery(key);
-            EXPECT_NE(caption.find("REG_SZ"), std::string::npos) << key << caption;
-            EXPECT_NE(caption.find("Shred with Orvane"), std::string::npos) << key << caption;
-            EXPECT_NE(regQuery(key + "\\command").find(command), std::string::npos)
-                << key << regQuery(key + "\\command");
-        }
+    // The user's half of HKEY_CLASSES_ROOT, where a user without administrator rights may write.
+    for (const char* key : {"HKCU\\Software\\Classes\\*\\shell\\Shred with Orvane",
+                            "HKCU\\Software\\Classes\\Folder\\shell\\Shred with Orvane"}) {
+        const std::string caption = regQuery(key);
+        EXPECT_NE(caption.find("REG_SZ"), std::string::npos) << key << caption;
+        EXPECT_NE(caption.find("Shred with Orvane"), std::string::npos) << key << caption;
+        const std::string commandKey = std::string(key) + "\\command";
+        EXPECT_NE(regQuery(commandKey).find(command), std::string::npos) << regQuery(commandKey);
     }
+    EXPECT_TRUE(IsContextMenuInstalled());
     ASSERT_EQ(ApplyContextMenu(false), ContextMenuChange::Deleted);
     EXPECT_EQ(regQuery("HKCU\\Software\\Classes\\*\\shell\\Shred with Orvane").find("REG_SZ"),
               std::string::npos);
