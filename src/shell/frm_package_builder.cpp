@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -29,8 +30,10 @@ namespace shell {
 
 namespace {
 
-constexpr int kWidth = 560;
-constexpr int kHeight = 380;
+constexpr int kWidth = 780;
+constexpr int kHeight = 400;
+// The description column takes what its texts need, up to this share of the list.
+constexpr double kDescriptionShare = 0.6;
 constexpr int kToolbarIconSize = 24;
 constexpr char kPackageFilter[] = "Package Builder File (*.pbf)";
 
@@ -49,6 +52,20 @@ QIcon desktopIcon(const char* themeName, QStyle::StandardPixmap fallback, const 
 {
     return QIcon::fromTheme(QString::fromLatin1(themeName), style->standardIcon(fallback));
 }
+
+// Whole rows are selected, so no single cell gets a focus frame of its own.
+class RowDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
 
 } // namespace
 
@@ -219,7 +236,8 @@ void Frm_PackageBuilder::createList()
     m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listView->setWordWrap(false);
-    m_listView->setTextElideMode(Qt::ElideMiddle);
+    m_listView->setTextElideMode(Qt::ElideRight);
+    m_listView->setItemDelegate(new RowDelegate(m_listView));
     m_listView->setIconSize(QSize(16, 16));
     m_listView->verticalHeader()->hide();
     const int rowHeight = std::max(m_listView->fontMetrics().height(), 16);
@@ -230,8 +248,8 @@ void Frm_PackageBuilder::createList()
                                                          QHeaderView::Stretch);
     m_listView->horizontalHeader()->setSectionResizeMode(TaskListModel::DescColumn,
                                                          QHeaderView::Interactive);
-    m_listView->setColumnWidth(TaskListModel::DescColumn, 220);
     m_listView->installEventFilter(this);
+    m_listView->viewport()->installEventFilter(this);
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Frm_PackageBuilder::SelectedItem);
     connect(m_listView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -318,7 +336,18 @@ void Frm_PackageBuilder::FillTaskList()
     const int row = rowOfKey(current);
     if (row >= 0)
         selectRow(row);
+    sizeDescriptionColumn();
     UpdateBuilderButtons();
+}
+
+void Frm_PackageBuilder::sizeDescriptionColumn()
+{
+    const QFontMetrics metrics = m_listView->fontMetrics();
+    int needed = m_listView->horizontalHeader()->sectionSizeHint(TaskListModel::DescColumn);
+    for (const mod_packagebuilder::TaskRow& row : m_model->rows())
+        needed = std::max(needed, metrics.horizontalAdvance(shown(row.Description)) + 16);
+    const int most = static_cast<int>(m_listView->viewport()->width() * kDescriptionShare);
+    m_listView->setColumnWidth(TaskListModel::DescColumn, std::min(needed, most));
 }
 
 void Frm_PackageBuilder::UpdateBuilderButtons()
@@ -389,6 +418,8 @@ void Frm_PackageBuilder::reject()
 
 bool Frm_PackageBuilder::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_listView->viewport() && event->type() == QEvent::Resize)
+        sizeDescriptionColumn();
     if (watched == m_listView && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {

@@ -78,6 +78,7 @@ private:
     // On leaving with unsaved changes: whether to go on (saved, or not wanted).
     bool mayLeave();
     void selectRow(int row);
+    void sizeDescriptionColumn();
     int rowOfKey(const std::string& key) const;
     void removeCurrent();
 
