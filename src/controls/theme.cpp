@@ -39,7 +39,7 @@ QColor inkOf(const QPalette& palette)
 
 QColor mutedInkOf(const QPalette& palette)
 {
-    return mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.55);
+    return mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.6);
 }
 
 QColor headingInkOf(const QPalette& palette)

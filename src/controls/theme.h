@@ -27,6 +27,8 @@ inline constexpr QRgb kDisabledSurface = 0xfff2f4f6;
 // Colours taken from a palette, so that a dark palette (Fusion's, the desktop's dark theme)
 // gives readable ones: the text colours mix the palette's text into its window colour, the
 // accent of headings is the light one on a dark window.
+// The muted ink stays readable as body text (a contrast of 4.5 to the window) on Fusion's light
+// palette and on a dark one.
 bool isDark(const QPalette& palette);
 QColor inkOf(const QPalette& palette);
 QColor mutedInkOf(const QPalette& palette);

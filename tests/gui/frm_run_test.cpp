@@ -1,6 +1,7 @@
 #include "controls/segmented_progress_bar.h"
 #include "controls/themed_button.h"
 #include "list/file_list.h"
+#include "palettes.h"
 #include "platform/file_ops.h"
 #include "run/frm_run.h"
 #include "shell/chtml_help.h"
@@ -411,5 +412,52 @@ TEST_F(FrmRunTest, KeyboardAndScreenReadersReachEveryPart)
     QTest::keyClick(button2, Qt::Key_Space);
     EXPECT_FALSE(window.isVisible());
 }
+
+// Every text of the window, before the run and in its summary, stands out from the window in
+// the light and in a dark palette: headings, captions, values and the status take their colours
+// from the palette.
+class FrmRunColours : public FrmRunTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(FrmRunColours, EveryTextIsReadable)
+{
+    const QPalette palette =
+        GetParam() ? testing_support::darkPalette() : testing_support::lightPalette();
+    use(false);
+    file("a.txt", 10);
+    // The application's palette, as a desktop theme sets it.
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+    struct Restore
+    {
+        QPalette palette;
+        ~Restore() { QApplication::setPalette(palette); }
+    } restore{before};
+    Frm_Run window(m_list);
+    ASSERT_EQ(window.palette().color(QPalette::Window), palette.color(QPalette::Window));
+    open(window);
+    const auto expectReadable = [&](const char* stage) {
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const QColor ink = label->palette().color(QPalette::WindowText);
+            const QColor ground = window.palette().color(QPalette::Window);
+            EXPECT_GT(testing_support::contrast(ink, ground), 4.5)
+                << stage << " " << label->objectName().toStdString() << " "
+                << ink.name().toStdString() << " on " << ground.name().toStdString();
+        }
+    };
+    expectReadable("ready");
+    QTest::mouseClick(child<controls::ThemedButton>(window, "Button2"), Qt::LeftButton);
+    ASSERT_EQ(window.shredRun().state(), RunState::Finished);
+    expectReadable("summary");
+    window.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, FrmRunColours, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Dark" : "Light";
+                         });
 
 } // namespace
