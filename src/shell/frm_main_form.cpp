@@ -13,6 +13,7 @@
 #include "shell/file_list_model.h"
 #include "shell/frm_about.h"
 #include "shell/frm_help.h"
+#include "shell/frm_package_builder.h"
 #include "shell/frm_waiting_box.h"
 
 #include <QAccessible>
@@ -345,6 +346,11 @@ void Frm_MainForm::createMenus()
     // The package builder's mnuPackage and the options' mnuOptions go in front of strek1.
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     m_fileMenu->setObjectName(QStringLiteral("mnuFile"));
+    QAction* package = m_fileMenu->addAction(controls::themedIcon(QStringLiteral("PACKAGE")),
+                                             tr("&Package Builder"));
+    package->setObjectName(QStringLiteral("mnuPackage"));
+    connect(package, &QAction::triggered, this,
+            [this] { ToolbarClick(QStringLiteral("mnuPackage")); });
     m_fileMenu->addSeparator()->setObjectName(QStringLiteral("strek1"));
     QAction* exit =
         m_fileMenu->addAction(controls::themedIcon(QStringLiteral("EXIT")), tr("&Exit"));
@@ -409,6 +415,10 @@ void Frm_MainForm::ToolbarClick(const QString& MenuName)
 {
     if (MenuName == QLatin1String("mnuContents")) {
         ShowHelp(kHelpTopicMainWindow);
+    } else if (MenuName == QLatin1String("mnuPackage")) {
+        Frm_PackageBuilder builder(this);
+        builder.exec();
+        regainKeyboard();
     } else if (MenuName == QLatin1String("mnuAbout")) {
         ShowAboutWindow();
     } else if (MenuName == QLatin1String("mnuExit")) {

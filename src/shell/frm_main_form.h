@@ -41,8 +41,9 @@ public:
     explicit Frm_MainForm(QWidget* parent = nullptr);
     ~Frm_MainForm() override;
 
-    // "mnuContents" opens the help at the main window's topic, "mnuAbout" the about box,
-    // "mnuExit" ends the program at once; other names do nothing.
+    // "mnuPackage" shows the package builder modally, "mnuContents" opens the help at the main
+    // window's topic, "mnuAbout" the about box, "mnuExit" ends the program at once; other names
+    // do nothing.
     void ToolbarClick(const QString& MenuName);
     // A drop onto the list: every local path in the data's order through HandlePathArgument,
     // then the status bar; with AUTOSTART on, the run window opens (also for a drop without

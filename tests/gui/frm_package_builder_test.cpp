@@ -3,13 +3,16 @@
 
 #include "package/package_builder.h"
 #include "shell/frm_dialog_editor.h"
+#include "shell/frm_main_form.h"
 #include "shell/frm_package_builder.h"
+#include "support/settings_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -352,6 +355,34 @@ TEST_F(PackageBuilderTest, LeavingAsksOnlyAboutUnsavedChanges)
     m_builder.menuEntry(QStringLiteral("mnuExit"))->trigger();
     EXPECT_FALSE(m_builder.isVisible());
     EXPECT_EQ(testing_support::listNames(m_dir.path()), std::vector<std::string>{"kept.pbf"});
+}
+
+TEST(MainFormPackageBuilder, TheFileMenusFirstEntryOpensTheBuilderModally)
+{
+    SettingsFixture settings;
+    settings.use(ShredSettings{});
+    shell::Frm_MainForm window;
+    const auto* fileMenu = window.findChild<QMenu*>(QStringLiteral("mnuFile"));
+    ASSERT_NE(fileMenu, nullptr);
+    QAction* entry = fileMenu->actions().value(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->objectName(), QStringLiteral("mnuPackage"));
+    EXPECT_EQ(entry->text(), QStringLiteral("&Package Builder"));
+
+    QString title;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* builder = qobject_cast<Frm_PackageBuilder*>(QApplication::activeModalWidget());
+        if (builder == nullptr)
+            return;
+        title = builder->windowTitle();
+        modal = builder->isModal() && builder->parentWidget() == &window;
+        builder->menuEntry(QStringLiteral("mnuExit"))->trigger();
+    });
+    entry->trigger();
+    EXPECT_EQ(title, QStringLiteral("Package Builder"));
+    EXPECT_TRUE(modal);
+    ResetTasks();
 }
 
 } // namespace
