@@ -13,6 +13,7 @@
 #include "shell/file_list_model.h"
 #include "shell/frm_about.h"
 #include "shell/frm_help.h"
+#include "shell/frm_options.h"
 #include "shell/frm_package_builder.h"
 #include "shell/frm_waiting_box.h"
 
@@ -280,7 +281,8 @@ void Frm_MainForm::createToolbar()
                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
     m_toolbar->addSeparator()->setObjectName(QStringLiteral("SPLIT12"));
     m_runAction = addToolbarButton("RUN", tr("Run Shredding"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    // The separator SPLIT13 and the options button OPTIONS go after RUN, in front of the spring.
+    m_toolbar->addSeparator()->setObjectName(QStringLiteral("SPLIT13"));
+    addToolbarButton("OPTIONS", tr("Options"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
 
     createLogo();
 }
@@ -343,7 +345,7 @@ void Frm_MainForm::createStatusBar()
 
 void Frm_MainForm::createMenus()
 {
-    // The package builder's mnuPackage and the options' mnuOptions go in front of strek1.
+    // The package builder's mnuPackage, then the options' mnuOptions, in front of strek1.
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     m_fileMenu->setObjectName(QStringLiteral("mnuFile"));
     QAction* package = m_fileMenu->addAction(controls::themedIcon(QStringLiteral("PACKAGE")),
@@ -351,6 +353,11 @@ void Frm_MainForm::createMenus()
     package->setObjectName(QStringLiteral("mnuPackage"));
     connect(package, &QAction::triggered, this,
             [this] { ToolbarClick(QStringLiteral("mnuPackage")); });
+    QAction* options =
+        m_fileMenu->addAction(controls::themedIcon(QStringLiteral("OPTIONS")), tr("&Options"));
+    options->setObjectName(QStringLiteral("mnuOptions"));
+    connect(options, &QAction::triggered, this,
+            [this] { ToolbarClick(QStringLiteral("mnuOptions")); });
     m_fileMenu->addSeparator()->setObjectName(QStringLiteral("strek1"));
     QAction* exit =
         m_fileMenu->addAction(controls::themedIcon(QStringLiteral("EXIT")), tr("&Exit"));
@@ -419,6 +426,8 @@ void Frm_MainForm::ToolbarClick(const QString& MenuName)
         Frm_PackageBuilder builder(this);
         builder.exec();
         regainKeyboard();
+    } else if (MenuName == QLatin1String("mnuOptions")) {
+        ShowOptionsWindow();
     } else if (MenuName == QLatin1String("mnuAbout")) {
         ShowAboutWindow();
     } else if (MenuName == QLatin1String("mnuExit")) {
@@ -474,6 +483,8 @@ void Frm_MainForm::Toolbar1_ButtonClick(const QString& Key)
     } else if (key == QLatin1String("RUN")) {
         ShowRunWindow(false);
         UpdateFileInfo();
+    } else if (key == QLatin1String("OPTIONS")) {
+        ShowOptionsWindow();
     }
 }
 
@@ -533,6 +544,7 @@ void Frm_MainForm::LoadInternalPackage()
 {
     const QString chosen = Dialogs().openFileName(this, tr("Open"), QString(),
                                                   QStringLiteral("Package Builder File (*.pbf)"));
+    regainKeyboard();
     if (chosen.isEmpty())
         return;
     m_list.AddFileToList(instance::ResolveGivenPath(givenPath(chosen)), true);
@@ -576,6 +588,13 @@ void Frm_MainForm::regainKeyboard()
     const QWidget* active = QApplication::activeWindow();
     if (isVisible() && (active == nullptr || !active->isVisible()))
         activateWindow();
+}
+
+void Frm_MainForm::ShowOptionsWindow()
+{
+    shell::ShowOptionsWindow(this);
+    regainKeyboard();
+    UpdateToolbarState();
 }
 
 void Frm_MainForm::ShowAboutWindow()

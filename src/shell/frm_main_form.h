@@ -41,9 +41,9 @@ public:
     explicit Frm_MainForm(QWidget* parent = nullptr);
     ~Frm_MainForm() override;
 
-    // "mnuPackage" shows the package builder modally, "mnuContents" opens the help at the main
-    // window's topic, "mnuAbout" the about box, "mnuExit" ends the program at once; other names
-    // do nothing.
+    // "mnuPackage" shows the package builder modally, "mnuOptions" the options window,
+    // "mnuContents" opens the help at the main window's topic, "mnuAbout" the about box, "mnuExit"
+    // ends the program at once; other names do nothing.
     void ToolbarClick(const QString& MenuName);
     // A drop onto the list: every local path in the data's order through HandlePathArgument,
     // then the status bar; with AUTOSTART on, the run window opens (also for a drop without
@@ -70,6 +70,8 @@ public:
     // The run window, modal, over this window's own file list.
     void ShowRunWindow(bool AutoStart);
     void ShowAboutWindow();
+    // The options window, modal; then the toolbar and the analyze panel follow its settings.
+    void ShowOptionsWindow();
     // Lists what the path argument names: a folder with its contents, or a file (any length).
     // An empty Text stands for the program's command-line argument text. While the run window
     // is open, the text waits and is listed once it closes: the run takes only what the user

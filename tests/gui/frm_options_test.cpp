@@ -5,11 +5,13 @@
 #include "platform/registry.h"
 #include "settings/context_class.h"
 #include "settings/shred_settings.h"
+#include "shell/frm_main_form.h"
 #include "shell/frm_options.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_fixture.h"
 #include "support/temp_dir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -425,6 +429,44 @@ TEST_F(OptionsWindow, GrowsWithTheFontAndCutsNoText)
             << points;
     }
     QApplication::setFont(normal);
+}
+
+// The main window's OPTIONS button (after RUN and the separator SPLIT13) and its File menu's
+// mnuOptions open the window; the main window follows the settings it leaves.
+TEST_F(OptionsWindow, MainWindowOpensItFromTheToolbarAndTheFileMenu)
+{
+    m_settings.use(kDefaultSettings);
+    shell::Frm_MainForm main;
+    QAction* button = main.toolbarButton(QStringLiteral("OPTIONS"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->toolTip().startsWith(QStringLiteral("Options"))) << button->toolTip().toStdString();
+    const QList<QAction*> toolbar = main.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions();
+    const qsizetype run = toolbar.indexOf(main.toolbarButton(QStringLiteral("RUN")));
+    ASSERT_GE(run, 0);
+    EXPECT_EQ(toolbar.value(run + 1)->objectName(), QStringLiteral("SPLIT13"));
+    EXPECT_EQ(toolbar.value(run + 2), button);
+    auto* menu = main.findChild<QAction*>(QStringLiteral("mnuOptions"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->text(), QStringLiteral("&Options"));
+
+    for (QAction* action : {button, menu}) {
+        const bool analyze = !CurrentSettings.ANALYZEMODE;
+        bool answered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* options = qobject_cast<Frm_Options*>(QApplication::activeModalWidget());
+            if (options == nullptr || answered)
+                return;
+            answered = true;
+            options->check(Frm_Options::AnalyzeMode)->setChecked(analyze);
+            click(*options, "OKButton");
+        });
+        poll.start(0);
+        action->trigger();
+        EXPECT_TRUE(answered) << action->objectName().toStdString();
+        EXPECT_EQ(CurrentSettings.ANALYZEMODE, analyze);
+        EXPECT_EQ(!main.statusPanel(QStringLiteral("ANALYZE"))->isHidden(), analyze);
+    }
 }
 
 } // namespace
