@@ -15,7 +15,7 @@
 // Runs offscreen. Prints each figure and the ratios of the goals.
 
 #include "list/file_list.h"
-#include "run/frm_run.h"
+#include "shell/frm_run.h"
 #include "run/shred_run.h"
 #include "settings/shred_settings.h"
 #include "shell/file_list_model.h"

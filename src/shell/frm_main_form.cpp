@@ -5,7 +5,7 @@
 #include "controls/themed_pictures.h"
 #include "instance/command_line.h"
 #include "instance/main_window_caption.h"
-#include "run/frm_run.h"
+#include "shell/frm_run.h"
 #include "settings/shred_settings.h"
 #include "shell/chtml_help.h"
 #include "shell/dialogs.h"

@@ -22,7 +22,7 @@
 // run-summary) with ImageMagick's import, or Qt's own grab where import is missing.
 // Exit code 0 when every check held; the failures are printed.
 
-#include "run/frm_run.h"
+#include "shell/frm_run.h"
 #include "shell/file_list_model.h"
 #include "shell/frm_main_form.h"
 #include "shell/frm_splash.h"

@@ -14,7 +14,7 @@
 // run's page). Nothing here is a test: the pictures are looked at.
 
 #include "../gui/palettes.h"
-#include "run/frm_run.h"
+#include "shell/frm_run.h"
 #include "settings/shred_settings.h"
 #include "shell/chtml_help.h"
 #include "shell/frm_about.h"

@@ -7,7 +7,7 @@
 #include "instance/command_line.h"
 #include "instance/main_window_caption.h"
 #include "palettes.h"
-#include "run/frm_run.h"
+#include "shell/frm_run.h"
 #include "shell/chtml_help.h"
 #include "shell/dialogs.h"
 #include "shell/file_list_model.h"

@@ -3,7 +3,7 @@
 #include "list/file_list.h"
 #include "palettes.h"
 #include "platform/file_ops.h"
-#include "run/frm_run.h"
+#include "shell/frm_run.h"
 #include "shell/chtml_help.h"
 #include "shell/dialogs.h"
 #include "shell/frm_help.h"

@@ -1,4 +1,4 @@
-#include "run/frm_run.h"
+#include "shell/frm_run.h"
 
 #include "controls/form_helpers.h"
 #include "controls/segmented_progress_bar.h"
