@@ -8,6 +8,7 @@
 #include "shell/dialogs.h"
 #include "shell/frm_help.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -256,6 +257,7 @@ void Frm_DialogEditor::browseFile()
 {
     const QString chosen =
         Dialogs().openFileName(this, tr("Add File"), QString(), QStringLiteral("*.* (*)"));
+    regainKeyboard();
     if (chosen.isEmpty())
         return;
     const std::string path = given(QDir::toNativeSeparators(chosen));
@@ -265,10 +267,19 @@ void Frm_DialogEditor::browseFile()
 void Frm_DialogEditor::browseFolder()
 {
     const QString chosen = Dialogs().folderPath(this, tr("Please select a folder"));
+    regainKeyboard();
     if (chosen.isEmpty())
         return;
     const std::string path = given(QDir::toNativeSeparators(chosen));
     m_folderBox->setText(shown(m_folderRelative->isChecked() ? ProcessPaths(path, false) : path));
+}
+
+void Frm_DialogEditor::regainKeyboard()
+{
+    // Without a window manager nobody gives the window back the keyboard after a dialog.
+    const QWidget* active = QApplication::activeWindow();
+    if (isVisible() && (active == nullptr || !active->isVisible()))
+        activateWindow();
 }
 
 void Frm_DialogEditor::okClicked()
@@ -281,6 +292,7 @@ void Frm_DialogEditor::okClicked()
                               tr("It's not recommended to have the filename or folder empty. "
                                  "This could result in strange behaviours."),
                               DialogSeam::Icon::Critical, DialogSeam::Buttons::Ok);
+        regainKeyboard();
         (m_folder ? m_folderBox : m_fileBox)->setFocus();
         return;
     }

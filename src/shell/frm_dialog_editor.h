@@ -73,6 +73,7 @@ private:
     void browseFile();
     void browseFolder();
     void okClicked();
+    void regainKeyboard();
 
     bool m_isAddNew = false;
     std::string m_setKey;

@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -268,6 +269,7 @@ bool Frm_PackageBuilder::SaveBuilderProject()
 {
     const QString chosen = Dialogs().saveFileName(this, tr("Save"), QString(),
                                                   QString::fromLatin1(kPackageFilter));
+    regainKeyboard();
     if (chosen.isEmpty())
         return false;
     const std::string path = mod_packagebuilder::PackageSaveName(
@@ -277,6 +279,7 @@ bool Frm_PackageBuilder::SaveBuilderProject()
         Dialogs().showMessage(
             this, tr("The package could not be saved as \"%1\": %2").arg(shown(path), shown(reason)),
             DialogSeam::Icon::Critical, DialogSeam::Buttons::Ok);
+        regainKeyboard();
         return false;
     }
     markUnchanged();
@@ -287,6 +290,7 @@ void Frm_PackageBuilder::OpenBuilderProject()
 {
     const QString chosen = Dialogs().openFileName(this, tr("Open"), QString(),
                                                   QString::fromLatin1(kPackageFilter));
+    regainKeyboard();
     if (chosen.isEmpty())
         return;
     mod_packagebuilder::ReadPackageFile(given(chosen));
@@ -302,6 +306,7 @@ void Frm_PackageBuilder::BuilderItem(bool IsNew, const std::string& Key)
     if (!IsNew)
         editor.setSetKey(Key);
     editor.exec();
+    regainKeyboard();
 }
 
 void Frm_PackageBuilder::RemoveSelectedItem(const std::string& Key)
@@ -321,6 +326,7 @@ void Frm_PackageBuilder::NewProject()
     const DialogSeam::Answer answer =
         Dialogs().showMessage(this, tr("Are you sure you want to start a new package?"),
                               DialogSeam::Icon::Warning, DialogSeam::Buttons::YesNo);
+    regainKeyboard();
     if (answer == DialogSeam::Answer::No)
         return;
     mod_packagebuilder::ResetTasks();
@@ -438,6 +444,14 @@ bool Frm_PackageBuilder::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Helpers -----------------------------------------------------------------------------------
 
+void Frm_PackageBuilder::regainKeyboard()
+{
+    // Without a window manager nobody gives the window back the keyboard after a dialog.
+    const QWidget* active = QApplication::activeWindow();
+    if (isVisible() && (active == nullptr || !active->isVisible()))
+        activateWindow();
+}
+
 void Frm_PackageBuilder::markUnchanged()
 {
     m_savedText = mod_packagebuilder::BuildPackageText();
@@ -447,9 +461,11 @@ bool Frm_PackageBuilder::mayLeave()
 {
     if (!isChanged())
         return true;
-    switch (Dialogs().showMessage(this,
-                                  tr("The package has been changed. Do you want to save it?"),
-                                  DialogSeam::Icon::Warning, DialogSeam::Buttons::YesNoCancel)) {
+    const DialogSeam::Answer answer =
+        Dialogs().showMessage(this, tr("The package has been changed. Do you want to save it?"),
+                              DialogSeam::Icon::Warning, DialogSeam::Buttons::YesNoCancel);
+    regainKeyboard();
+    switch (answer) {
     case DialogSeam::Answer::Yes:
         return SaveBuilderProject();
     case DialogSeam::Answer::No:

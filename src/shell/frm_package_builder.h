@@ -74,6 +74,7 @@ private:
     void createToolbar();
     void createList();
     QAction* addToolbarButton(const char* key, const QIcon& icon, const QString& toolTip);
+    void regainKeyboard();
     void markUnchanged();
     // On leaving with unsaved changes: whether to go on (saved, or not wanted).
     bool mayLeave();
