@@ -64,9 +64,9 @@ public:
         line.setHeight(textMetrics.height());
         painter->setFont(option.font);
         painter->setPen(muted);
-        painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                          textMetrics.elidedText(index.data(kTextRole).toString(), Qt::ElideRight,
-                                                 line.width()));
+        painter->drawText(
+            line, Qt::AlignLeft | Qt::AlignVCenter,
+            textMetrics.elidedText(index.data(kTextRole).toString(), Qt::ElideRight, line.width()));
         if (option.state & QStyle::State_HasFocus) {
             QPen pen(theme::borderOf(palette));
             pen.setStyle(Qt::DotLine);

@@ -45,11 +45,20 @@ std::string desktopValue(const std::string& value)
     std::string escaped;
     for (const char c : value) {
         switch (c) {
-        case '\\': escaped += "\\\\"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\r': escaped += "\\r"; break;
-        case '\t': escaped += "\\t"; break;
-        default: escaped += c;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -80,9 +89,12 @@ std::string serviceMenuText(const std::string& caption, const std::string& progr
            "\n"
            "\n"
            "[Desktop Action shredWithOrvane]\n"
-           "Name=" + desktopValue(caption) + "\n"
+           "Name=" +
+           desktopValue(caption) +
+           "\n"
            "Icon=orvane\n"
-           "Exec=" + desktopValue(contextCommandLine(programPath)) + "\n";
+           "Exec=" +
+           desktopValue(contextCommandLine(programPath)) + "\n";
 }
 
 std::string nautilusScriptText(const std::string& programPath)
@@ -94,9 +106,12 @@ std::string nautilusScriptText(const std::string& programPath)
            kFileManagerEntryMarker +
            "\n"
            "# One started copy of the program per selected item.\n"
-           "program=" + shellQuoted(programPath) + "\n"
+           "program=" +
+           shellQuoted(programPath) +
+           "\n"
            "if [ -n \"$NAUTILUS_SCRIPT_SELECTED_FILE_PATHS\" ]; then\n"
-           "    printf '%s\\n' \"$NAUTILUS_SCRIPT_SELECTED_FILE_PATHS\" | while IFS= read -r item; do\n"
+           "    printf '%s\\n' \"$NAUTILUS_SCRIPT_SELECTED_FILE_PATHS\" | while IFS= read -r item; "
+           "do\n"
            "        [ -n \"$item\" ] && \"$program\" \"$item\" &\n"
            "    done\n"
            "else\n"

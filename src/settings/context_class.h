@@ -61,7 +61,7 @@ bool IsContextMenuInstalled();
 
 enum class ContextMenuChange
 {
-    None,         // the registry already matched the wish
+    None, // the registry already matched the wish
     Created,
     Deleted,
     CreateFailed, // some keys or files may have been written

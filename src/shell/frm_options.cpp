@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 
-#include <algorithm>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +22,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace shell {
 
@@ -61,7 +61,7 @@ constexpr const char* kCheckCaptions[Frm_Options::CheckCount] = {
 };
 
 const QString kPolicyMessage =
-    QStringLiteral("Can't edit registry settings. Don't have the correct permissions. \n\n"
+    QStringLiteral("Can't edit registry settings. Don't have the correct permissions. \r\n\r\n"
                    "Please contact the administrator");
 
 QString contextMenuFailure(ContextMenuChange change)
@@ -271,13 +271,14 @@ void Frm_Options::Text1_Edited(const QString& text)
 {
     // Typed or pasted, only digits come in: an edit that adds anything else is undone whole.
     // Deleting is always allowed, so that a loaded value such as -1 can be cleared.
-    const bool digitsOnly = std::all_of(text.begin(), text.end(),
-                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool digitsOnly =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (digitsOnly || text.size() < m_passesText.size()) {
         m_passesText = text;
         return;
     }
-    const int cursor = m_text1->cursorPosition() - static_cast<int>(text.size() - m_passesText.size());
+    const int cursor =
+        m_text1->cursorPosition() - static_cast<int>(text.size() - m_passesText.size());
     m_text1->setText(m_passesText);
     m_text1->setCursorPosition(std::clamp(cursor, 0, static_cast<int>(m_passesText.size())));
 }
@@ -329,9 +330,9 @@ void Frm_Options::OKButton_Click()
 
 void Frm_Options::Button2_Click()
 {
-    const auto answer = Dialogs().showMessage(
-        this, tr("Are you sure you want to delete all settings?"), DialogSeam::Icon::Question,
-        DialogSeam::Buttons::YesNo);
+    const auto answer =
+        Dialogs().showMessage(this, tr("Are you sure you want to delete all settings?"),
+                              DialogSeam::Icon::Question, DialogSeam::Buttons::YesNo);
     if (answer != DialogSeam::Answer::Yes)
         return;
     WriteDefaultSettings();

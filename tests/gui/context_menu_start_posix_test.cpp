@@ -42,8 +42,8 @@ protected:
         std::vector<std::string> paths;
         for (const QByteArray& line : program.lines()) {
             if (line.startsWith("TEXT "))
-                paths.push_back(instance::PathArgumentTarget(
-                    QByteArray::fromHex(line.mid(5)).toStdString()));
+                paths.push_back(
+                    instance::PathArgumentTarget(QByteArray::fromHex(line.mid(5)).toStdString()));
         }
         std::sort(paths.begin(), paths.end());
         return paths;
@@ -52,8 +52,9 @@ protected:
     static std::size_t handOvers(const Program& program)
     {
         const auto lines = program.lines();
-        return static_cast<std::size_t>(std::count_if(
-            lines.begin(), lines.end(), [](const QByteArray& line) { return line.startsWith("TEXT "); }));
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(),
+                          [](const QByteArray& line) { return line.startsWith("TEXT "); }));
     }
 };
 
@@ -68,14 +69,16 @@ TEST_F(ContextMenuStarts, TheScriptListsExactlyTheSelectedFilesInTheRunningCopy)
     ASSERT_TRUE(running->waitForLine("READY"));
     {
         testing_support::ScopedEnv data("XDG_DATA_HOME", m_root.file("data"));
-        ASSERT_TRUE(platform::installFileManagerMenu(kContextMenuCaption, folder("later") + "/orvane"));
+        ASSERT_TRUE(
+            platform::installFileManagerMenu(kContextMenuCaption, folder("later") + "/orvane"));
     }
     QProcess script;
     QProcessEnvironment env = m_env;
     env.insert(QStringLiteral("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"),
                QString::fromStdString(first + "\n" + second + "\n"));
     script.setProcessEnvironment(env);
-    script.start(QString::fromStdString(m_root.file("data/nautilus/scripts/Shred with Orvane")), {});
+    script.start(QString::fromStdString(m_root.file("data/nautilus/scripts/Shred with Orvane")),
+                 {});
     ASSERT_TRUE(script.waitForFinished(kProgramTimeoutMs));
     EXPECT_EQ(script.exitCode(), 0);
 

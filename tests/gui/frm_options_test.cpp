@@ -29,9 +29,9 @@
 #include <optional>
 #include <string>
 
+using platform::registry::Root;
 using shell::DialogSeam;
 using shell::Frm_Options;
-using platform::registry::Root;
 
 namespace {
 
@@ -121,8 +121,11 @@ protected:
 
 TEST_F(OptionsWindow, LoadsTheSettingsWithTheCustomRowDisabledButFilled)
 {
-    m_settings.use(ShredSettings{.ANALYZEMODE = true, .RANDOMTIMES = 12, .RANDOMCHAR = "<",
-                                 .AUTOSTART = true, .RENAMEFILE = false});
+    m_settings.use(ShredSettings{.ANALYZEMODE = true,
+                                 .RANDOMTIMES = 12,
+                                 .RANDOMCHAR = "<",
+                                 .AUTOSTART = true,
+                                 .RENAMEFILE = false});
     const auto window = open();
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Options"));
@@ -132,11 +135,10 @@ TEST_F(OptionsWindow, LoadsTheSettingsWithTheCustomRowDisabledButFilled)
     EXPECT_EQ(tabs->tabText(0) + "|" + tabs->tabText(1) + "|" + tabs->tabText(2),
               QStringLiteral("Erase method|Options|Reset"));
 
-    const QStringList entries{"QuickWipe: Erase 1 time. Low security",
-                              "DOD 5220.22-M: Erase 3 times. Medium security",
-                              "NATO: Erase 7 times. High security",
-                              "Gutman: Erase 35 times. High security",
-                              "Custom: Customize shredding. Variable security"};
+    const QStringList entries{
+        "QuickWipe: Erase 1 time. Low security", "DOD 5220.22-M: Erase 3 times. Medium security",
+        "NATO: Erase 7 times. High security", "Gutman: Erase 35 times. High security",
+        "Custom: Customize shredding. Variable security"};
     controls::ExtendedList* list = methods(*window);
     ASSERT_EQ(list->count(), entries.size());
     for (int row = 0; row < list->count(); ++row)
@@ -314,7 +316,7 @@ TEST_F(OptionsWindow, PolicyAgainstRegistryToolsIsToldAndNothingChanges)
     ASSERT_EQ(m_dialogs.messages.size(), 1u);
     const auto& message = m_dialogs.messages.front();
     EXPECT_EQ(message.text, QStringLiteral("Can't edit registry settings. Don't have the correct "
-                                           "permissions. \n\nPlease contact the administrator"));
+                                           "permissions. \r\n\r\nPlease contact the administrator"));
     EXPECT_EQ(message.icon, DialogSeam::Icon::Critical);
     EXPECT_EQ(message.buttons, DialogSeam::Buttons::Ok);
     EXPECT_FALSE(IsContextMenuInstalled());
@@ -359,8 +361,12 @@ TEST_F(OptionsWindow, CancelSavesNothing)
 
 TEST_F(OptionsWindow, ResetAsksAndOnYesWritesTheDefaults)
 {
-    m_settings.use(ShredSettings{.METHOD = 3, .ERASEFILE = false, .ANALYZEMODE = true,
-                                 .RANDOMTIMES = 9, .RANDOMCHAR = "z", .AUTOSTART = true});
+    m_settings.use(ShredSettings{.METHOD = 3,
+                                 .ERASEFILE = false,
+                                 .ANALYZEMODE = true,
+                                 .RANDOMTIMES = 9,
+                                 .RANDOMCHAR = "z",
+                                 .AUTOSTART = true});
     const auto window = open();
     child<QTabWidget>(*window, "TabStrip1")->setCurrentIndex(2);
     m_dialogs.answers = {DialogSeam::Answer::Yes};
@@ -417,7 +423,8 @@ TEST_F(OptionsWindow, GrowsWithTheFontAndCutsNoText)
             for (const QLabel* label : tabs->currentWidget()->findChildren<QLabel*>()) {
                 const int needed = label->wordWrap() ? label->heightForWidth(label->width())
                                                      : label->sizeHint().height();
-                EXPECT_GE(label->height(), needed) << label->text().toStdString() << " at " << points;
+                EXPECT_GE(label->height(), needed)
+                    << label->text().toStdString() << " at " << points;
                 EXPECT_GE(label->width(), label->wordWrap() ? 1 : label->sizeHint().width())
                     << label->text().toStdString();
             }
@@ -439,8 +446,10 @@ TEST_F(OptionsWindow, MainWindowOpensItFromTheToolbarAndTheFileMenu)
     shell::Frm_MainForm main;
     QAction* button = main.toolbarButton(QStringLiteral("OPTIONS"));
     ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->toolTip().startsWith(QStringLiteral("Options"))) << button->toolTip().toStdString();
-    const QList<QAction*> toolbar = main.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions();
+    EXPECT_TRUE(button->toolTip().startsWith(QStringLiteral("Options")))
+        << button->toolTip().toStdString();
+    const QList<QAction*> toolbar =
+        main.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions();
     const qsizetype run = toolbar.indexOf(main.toolbarButton(QStringLiteral("RUN")));
     ASSERT_GE(run, 0);
     EXPECT_EQ(toolbar.value(run + 1)->objectName(), QStringLiteral("SPLIT13"));

@@ -40,9 +40,9 @@ RegistrySandbox::~RegistrySandbox() = default;
 void clearContextMenuKeys(const std::string& caption)
 {
     using platform::registry::Root;
-    for (const std::string& key : {"*\\shell\\" + caption + "\\command", "*\\shell\\" + caption,
-                                   "Folder\\shell\\" + caption + "\\command",
-                                   "Folder\\shell\\" + caption})
+    for (const std::string& key :
+         {"*\\shell\\" + caption + "\\command", "*\\shell\\" + caption,
+          "Folder\\shell\\" + caption + "\\command", "Folder\\shell\\" + caption})
         platform::registry::deleteKey(Root::UserClasses, key);
 }
 
@@ -116,7 +116,11 @@ std::string desktopUnescaped(const std::string& value)
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size()) {
             const char next = value[++i];
-            text += next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next == 's' ? ' ' : next;
+            text += next == 'n'   ? '\n'
+                    : next == 't' ? '\t'
+                    : next == 'r' ? '\r'
+                    : next == 's' ? ' '
+                                  : next;
         } else {
             text += value[i];
         }
@@ -257,8 +261,8 @@ TEST_P(ContextMenuProgramPath, EveryEntryStartsTheProgramOncePerItemWithTheItemW
 
 INSTANTIATE_TEST_SUITE_P(Names, ContextMenuProgramPath,
                          ::testing::Values("orvane", "my programs/orvane", "dollar$HOME",
-                                           "quote\"d", "back\\slash", "tick`date`",
-                                           "per%cent %f", "it's"),
+                                           "quote\"d", "back\\slash", "tick`date`", "per%cent %f",
+                                           "it's"),
                          [](const ::testing::TestParamInfo<const char*>& param) {
                              std::string name;
                              for (const char c : std::string(param.param))

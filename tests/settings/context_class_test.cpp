@@ -49,11 +49,10 @@ TEST_F(ContextMenuRegistry, TurningOnWritesTheFourKeysAndTurningOffDeletesThem)
     EXPECT_FALSE(IsContextMenuInstalled());
     EXPECT_EQ(ApplyContextMenu(true), ContextMenuChange::Created);
     EXPECT_TRUE(IsContextMenuInstalled());
-    const std::map<std::string, std::optional<std::string>> written{
-        {kFiles, "Shred with Orvane"},
-        {kFilesCommand, m_command},
-        {kFolders, "Shred with Orvane"},
-        {kFoldersCommand, m_command}};
+    const std::map<std::string, std::optional<std::string>> written{{kFiles, "Shred with Orvane"},
+                                                                    {kFilesCommand, m_command},
+                                                                    {kFolders, "Shred with Orvane"},
+                                                                    {kFoldersCommand, m_command}};
     EXPECT_EQ(entryKeys(), written);
 
     // Unchanged: nothing to do either way.
@@ -87,11 +86,11 @@ TEST_F(ContextMenuRegistry, OnlyFolderKeysPresentGetsAllFourWritten)
 
     EXPECT_FALSE(IsContextMenuInstalled());
     EXPECT_EQ(ApplyContextMenu(true), ContextMenuChange::Created);
-    EXPECT_EQ(entryKeys(), (std::map<std::string, std::optional<std::string>>{
-                               {kFiles, "Shred with Orvane"},
-                               {kFilesCommand, m_command},
-                               {kFolders, "Shred with Orvane"},
-                               {kFoldersCommand, m_command}}));
+    EXPECT_EQ(entryKeys(),
+              (std::map<std::string, std::optional<std::string>>{{kFiles, "Shred with Orvane"},
+                                                                 {kFilesCommand, m_command},
+                                                                 {kFolders, "Shred with Orvane"},
+                                                                 {kFoldersCommand, m_command}}));
 }
 
 TEST_F(ContextMenuRegistry, MissingFilesCommandKeyStopsTheRemovalBeforeAnythingIsDeleted)
@@ -136,8 +135,9 @@ TEST_F(ContextMenuRegistry, CreateAndDeleteWorkForAnyCaption)
     EXPECT_FALSE(entry.RegistryKeyExist());
     EXPECT_TRUE(entry.CreateContextMenu());
     EXPECT_TRUE(entry.RegistryKeyExist());
-    EXPECT_EQ(platform::registry::defaultValue(Root::ClassesRoot, "Folder\\shell\\Other entry\\command"),
-              "cmd");
+    EXPECT_EQ(
+        platform::registry::defaultValue(Root::ClassesRoot, "Folder\\shell\\Other entry\\command"),
+        "cmd");
     EXPECT_TRUE(entry.DeleteContextMenu());
     EXPECT_FALSE(entry.RegistryKeyExist());
     EXPECT_FALSE(platform::registry::keyExists(Root::ClassesRoot, "Folder\\shell\\Other entry"));

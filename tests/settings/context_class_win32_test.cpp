@@ -44,9 +44,9 @@ RegistrySandbox::~RegistrySandbox()
 void clearContextMenuKeys(const std::string& caption)
 {
     using platform::registry::Root;
-    for (const std::string& key : {"*\\shell\\" + caption + "\\command", "*\\shell\\" + caption,
-                                   "Folder\\shell\\" + caption + "\\command",
-                                   "Folder\\shell\\" + caption})
+    for (const std::string& key :
+         {"*\\shell\\" + caption + "\\command", "*\\shell\\" + caption,
+          "Folder\\shell\\" + caption + "\\command", "Folder\\shell\\" + caption})
         platform::registry::deleteKey(Root::UserClasses, key);
 }
 
