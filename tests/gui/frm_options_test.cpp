@@ -5,6 +5,8 @@
 #include "platform/registry.h"
 #include "settings/context_class.h"
 #include "settings/shred_settings.h"
+#include "shell/chtml_help.h"
+#include "shell/frm_help.h"
 #include "shell/frm_main_form.h"
 #include "shell/frm_options.h"
 #include "support/scripted_dialogs.h"
@@ -15,11 +17,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 
@@ -315,8 +320,9 @@ TEST_F(OptionsWindow, PolicyAgainstRegistryToolsIsToldAndNothingChanges)
 
     ASSERT_EQ(m_dialogs.messages.size(), 1u);
     const auto& message = m_dialogs.messages.front();
-    EXPECT_EQ(message.text, QStringLiteral("Can't edit registry settings. Don't have the correct "
-                                           "permissions. \r\n\r\nPlease contact the administrator"));
+    EXPECT_EQ(message.text,
+              QStringLiteral("Can't edit registry settings. Don't have the correct "
+                             "permissions. \r\n\r\nPlease contact the administrator"));
     EXPECT_EQ(message.icon, DialogSeam::Icon::Critical);
     EXPECT_EQ(message.buttons, DialogSeam::Buttons::Ok);
     EXPECT_FALSE(IsContextMenuInstalled());
@@ -406,6 +412,27 @@ TEST_F(OptionsWindow, NoToResetKeepsTheUnsavedEdits)
     EXPECT_EQ(passes(*window)->text(), QStringLiteral("35"));
     EXPECT_FALSE(window->check(Frm_Options::RenameFile)->isChecked());
     EXPECT_EQ(settingsText(), before);
+}
+
+TEST_F(OptionsWindow, HelpButtonAndF1OpenTheOptionsTopic)
+{
+    shell::SetHelpFilePath(QFileInfo(QStringLiteral(__FILE__))
+                               .dir()
+                               .absoluteFilePath(QStringLiteral("../../help/help.html")));
+    const auto window = open();
+    for (const bool byKey : {false, true}) {
+        if (byKey)
+            QTest::keySequence(window.get(), QKeySequence::HelpContents);
+        else
+            click(*window, "HelpButton");
+        ASSERT_NE(shell::HelpInstance(), nullptr);
+        shell::Frm_Help* help = shell::HelpInstance()->helpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->browser()->source().fragment(), shell::Frm_Help::topicAnchor(300));
+        shell::ReleaseHelp();
+    }
+    EXPECT_TRUE(m_dialogs.messages.empty());
+    shell::SetHelpFilePath(QString());
 }
 
 TEST_F(OptionsWindow, GrowsWithTheFontAndCutsNoText)
