@@ -16,6 +16,17 @@ bool isFolderSeparator(char c)
     return c == '/' || c == '\\';
 }
 
+// Extensions are compared in upper case, so a mask typed as "tmp,log" must read "TMP,LOG" to
+// take anything.
+std::string upperCase(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
 } // namespace
 
 std::vector<TaskRow> TaskRows(const TaskList& table)
@@ -52,7 +63,7 @@ PackageTask TaskOfFields(const EditorFields& fields, const std::string& key)
     if (fields.Folder) {
         task.Action = fields.Option;
         task.ActionPath = fields.FolderPath;
-        task.Mask = fields.Mask;
+        task.Mask = upperCase(fields.Mask);
         task.SystemAction = 1;
     } else {
         task.ActionPath = fields.FilePath;

@@ -44,7 +44,7 @@ struct EditorFields
 EditorFields FieldsOfTask(const PackageTask& task);
 
 // The task the fields describe, under key. A folder task takes the mask box whatever option is
-// selected; a file task has no mask.
+// selected, in upper case (extensions are matched in upper case); a file task has no mask.
 PackageTask TaskOfFields(const EditorFields& fields, const std::string& key);
 
 // What the editor's OK did.

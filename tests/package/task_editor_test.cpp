@@ -80,17 +80,18 @@ TEST(ApplyEditorFields, AddsChangesAndRefusesAnEmptyPath)
     EXPECT_EQ(ApplyEditorFields(table, {false, "/a.txt", "/ignored", 2, "M"}, true, "",
                                 keysFrom({"k1"})),
               EditorOutcome::Added);
-    // A folder task keeps its mask whatever option is chosen.
-    EXPECT_EQ(ApplyEditorFields(table, {true, "", "/t", 1, "TMP"}, true, "", keysFrom({"k2"})),
+    // A folder task keeps its mask whatever option is chosen, in the upper case the extensions
+    // are matched in.
+    EXPECT_EQ(ApplyEditorFields(table, {true, "", "/t", 1, "tmp"}, true, "", keysFrom({"k2"})),
               EditorOutcome::Added);
     ASSERT_EQ(table.UpperBound(), 2);
     EXPECT_EQ(table.Row(1), (PackageTask{0, "", 0, "/a.txt", "k1", true}));
     EXPECT_EQ(table.Row(2), (PackageTask{1, "TMP", 1, "/t", "k2", true}));
 
     // Editing keeps the key and the row's place.
-    EXPECT_EQ(ApplyEditorFields(table, {true, "", "/u", 3, "LOG"}, false, "k1"),
+    EXPECT_EQ(ApplyEditorFields(table, {true, "", "/u", 3, "Log,bak"}, false, "k1"),
               EditorOutcome::Changed);
-    EXPECT_EQ(table.Row(1), (PackageTask{1, "LOG", 3, "/u", "k1", true}));
+    EXPECT_EQ(table.Row(1), (PackageTask{1, "LOG,BAK", 3, "/u", "k1", true}));
 
     // An empty path adds nothing and leaves the edited task as it was.
     const TaskList before = table;
