@@ -237,7 +237,8 @@ void InstanceServer::readRequest(QLocalSocket* socket)
     // One request per connection: whatever follows it is not read.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     if (result == instance::InstanceDecode::Malformed || request.kind == instance::InstanceMessage::Kind::Reply ||
-        m_pending.size() >= kMaxQueuedRequests) {
+        m_pending.size() >= kMaxQueuedRequests ||
+        m_pendingBytes + request.text.size() > kMaxQueuedBytes) {
         socket->abort();
         socket->deleteLater();
         return;
@@ -247,6 +248,7 @@ void InstanceServer::readRequest(QLocalSocket* socket)
 
 void InstanceServer::queueRequest(QLocalSocket* socket, instance::InstanceMessage request)
 {
+    m_pendingBytes += request.text.size();
     m_pending.push_back({socket, std::move(request)});
     if (!m_handleQueued) {
         m_handleQueued = true;
@@ -265,6 +267,7 @@ void InstanceServer::handlePending()
     while (!m_pending.empty() && m_window) {
         Pending next = std::move(m_pending.front());
         m_pending.pop_front();
+        m_pendingBytes -= next.request.text.size();
         instance::InstanceMessage reply;
         reply.kind = instance::InstanceMessage::Kind::Reply;
         reply.status = handle(next.request);

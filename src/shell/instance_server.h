@@ -15,9 +15,9 @@
 //
 // Nothing a client does stops the server: a connection from another user is dropped before it
 // is read, a connection gets kRequestTimeout to deliver its request, only kMaxOpenRequests
-// connections are read at once (a new one pushes out the oldest), only kMaxQueuedRequests wait
-// for the window, and a server that stopped listening (the system ran out of descriptors during
-// a flood) listens again.
+// connections are read at once (a new one pushes out the oldest), only kMaxQueuedRequests holding
+// kMaxQueuedBytes wait for the window, and a server that stopped listening (the system ran out of
+// descriptors during a flood) listens again.
 
 #include "instance/instance_message.h"
 
@@ -55,9 +55,12 @@ QString instanceAddress(const QString& folder, const QString& name);
 
 // How long a connection may take to deliver its request once accepted.
 inline constexpr std::chrono::milliseconds kRequestTimeout{3000};
-// Connections read at the same time; and requests read, waiting for the window.
+// Connections read at the same time; and requests read, waiting for the window (a file manager
+// starts one copy per selected item, hundreds at once, while the splash shows), with the bytes
+// they may hold together.
 inline constexpr std::size_t kMaxOpenRequests = 16;
-inline constexpr std::size_t kMaxQueuedRequests = 64;
+inline constexpr std::size_t kMaxQueuedRequests = 4096;
+inline constexpr std::size_t kMaxQueuedBytes = std::size_t{64} << 20;
 
 class InstanceServer final : public QObject
 {
@@ -134,6 +137,7 @@ private:
     QPointer<QWidget> m_window;
     std::deque<Reading> m_reading;
     std::deque<Pending> m_pending;
+    std::size_t m_pendingBytes = 0;
     bool m_handling = false;
     bool m_handleQueued = false;
 };

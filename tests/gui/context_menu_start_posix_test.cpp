@@ -132,9 +132,8 @@ TEST_P(ManyStarts, TwoHundredStartsAtOnceLeaveEveryPathInOneWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(NoSplash, ManyStarts, ::testing::Values("0"));
-// Off until the running copy holds every request that comes in during its splash: it keeps at
-// most kMaxQueuedRequests waiting for the main window and refuses the rest, and a refused later
-// start ends without handing its path over (about 80 of 199 paths are lost here).
-INSTANTIATE_TEST_SUITE_P(DISABLED_AfterTheSplash, ManyStarts, ::testing::Values("2"));
+// The starts come while the running copy still shows its splash: every request waits for the
+// main window.
+INSTANTIATE_TEST_SUITE_P(AfterTheSplash, ManyStarts, ::testing::Values("2"));
 
 } // namespace
