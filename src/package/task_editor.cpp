@@ -35,8 +35,8 @@ std::vector<TaskRow> TaskRows(const TaskList& table)
     for (const PackageTask& task : table.Rows()) {
         if (task.Key.empty() || !task.InUse)
             continue;
-        rows.push_back({task.Key, task.ActionPath, ActionDescription(task.Action),
-                        task.SystemAction != 0});
+        rows.push_back(
+            {task.Key, task.ActionPath, ActionDescription(task.Action), task.SystemAction != 0});
     }
     return rows;
 }

@@ -143,8 +143,8 @@ QWidget* Frm_DialogEditor::createFolderTab()
     }
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { EnabledFolder(id == 3); });
 
-    m_maskLabel = new QLabel(
-        tr("Enter the file extensions you want to use, separate with commas."), tab);
+    m_maskLabel =
+        new QLabel(tr("Enter the file extensions you want to use, separate with commas."), tab);
     m_maskLabel->setWordWrap(true);
     m_maskBox = new QLineEdit(tab);
     m_maskBox->setObjectName(QStringLiteral("txtMask"));

@@ -5,8 +5,8 @@
 #include "package/task_editor.h"
 #include "shell/chtml_help.h"
 #include "shell/dialogs.h"
-#include "shell/frm_help.h"
 #include "shell/frm_dialog_editor.h"
+#include "shell/frm_help.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -267,8 +267,8 @@ void Frm_PackageBuilder::createList()
 
 bool Frm_PackageBuilder::SaveBuilderProject()
 {
-    const QString chosen = Dialogs().saveFileName(this, tr("Save"), QString(),
-                                                  QString::fromLatin1(kPackageFilter));
+    const QString chosen =
+        Dialogs().saveFileName(this, tr("Save"), QString(), QString::fromLatin1(kPackageFilter));
     regainKeyboard();
     if (chosen.isEmpty())
         return false;
@@ -277,7 +277,8 @@ bool Frm_PackageBuilder::SaveBuilderProject()
     const std::string reason = mod_packagebuilder::SaveTaskTable(path);
     if (!reason.empty()) {
         Dialogs().showMessage(
-            this, tr("The package could not be saved as \"%1\": %2").arg(shown(path), shown(reason)),
+            this,
+            tr("The package could not be saved as \"%1\": %2").arg(shown(path), shown(reason)),
             DialogSeam::Icon::Critical, DialogSeam::Buttons::Ok);
         regainKeyboard();
         return false;
@@ -288,8 +289,8 @@ bool Frm_PackageBuilder::SaveBuilderProject()
 
 void Frm_PackageBuilder::OpenBuilderProject()
 {
-    const QString chosen = Dialogs().openFileName(this, tr("Open"), QString(),
-                                                  QString::fromLatin1(kPackageFilter));
+    const QString chosen =
+        Dialogs().openFileName(this, tr("Open"), QString(), QString::fromLatin1(kPackageFilter));
     regainKeyboard();
     if (chosen.isEmpty())
         return;
@@ -478,8 +479,8 @@ bool Frm_PackageBuilder::mayLeave()
 void Frm_PackageBuilder::selectRow(int row)
 {
     const QModelIndex index = m_model->index(row, TaskListModel::NameColumn);
-    m_listView->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_listView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
     m_listView->scrollTo(index);
 }
 
@@ -488,8 +489,8 @@ int Frm_PackageBuilder::rowOfKey(const std::string& key) const
     if (key.empty())
         return -1;
     const auto& rows = m_model->rows();
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [&key](const auto& row) { return row.Key == key; });
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&key](const auto& row) { return row.Key == key; });
     return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
 }
 

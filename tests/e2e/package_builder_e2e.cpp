@@ -19,11 +19,11 @@
 // editor-folders, main-package). Exit code 0 when every check held; the failures are printed.
 
 #include "package/package_builder.h"
-#include "shell/frm_run.h"
 #include "shell/file_list_model.h"
 #include "shell/frm_dialog_editor.h"
 #include "shell/frm_main_form.h"
 #include "shell/frm_package_builder.h"
+#include "shell/frm_run.h"
 #include "shell/frm_splash.h"
 #include "shell/startup_class.h"
 
@@ -512,8 +512,7 @@ int main(int argc, char** argv)
     // Root goes on as another user, so the run meets the permissions a user has.
     if (::geteuid() == 0) {
         const gid_t group = kOtherUser;
-        if (::setgroups(1, &group) != 0 || ::setgid(kOtherUser) != 0 ||
-            ::setuid(kOtherUser) != 0) {
+        if (::setgroups(1, &group) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) {
             fail("cannot go on as the other user");
             return 1;
         }

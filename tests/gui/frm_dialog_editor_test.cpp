@@ -80,8 +80,8 @@ TEST_F(DialogEditorTest, ANewTaskStartsEmptyOnTheFileTabWithEveryText)
     QStringList labels;
     for (const QLabel* label : editor.findChildren<QLabel*>())
         labels << label->text();
-    for (const char* text : {"Filename", "Folder",
-                             "Enter the file extensions you want to use, separate with commas."})
+    for (const char* text :
+         {"Filename", "Folder", "Enter the file extensions you want to use, separate with commas."})
         EXPECT_TRUE(labels.contains(QString::fromLatin1(text))) << text;
     for (const QCheckBox* box : {editor.fileRelative(), editor.folderRelative()}) {
         EXPECT_EQ(box->text(), QStringLiteral("Convert the path to a relative path."));

@@ -2,11 +2,13 @@
 // while it runs modally: adding, editing and removing tasks, new, save and open, and leaving.
 
 #include "package/package_builder.h"
+#include "shell/chtml_help.h"
 #include "shell/frm_dialog_editor.h"
+#include "shell/frm_help.h"
 #include "shell/frm_main_form.h"
 #include "shell/frm_package_builder.h"
-#include "support/settings_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/settings_fixture.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
@@ -153,18 +155,14 @@ TEST_F(PackageBuilderTest, OpensEmptyWithItsButtonsAndMenus)
     EXPECT_TRUE(m_builder.isModal());
     EXPECT_EQ(m_builder.listView()->model()->rowCount(), 0);
     EXPECT_FALSE(saveAndRemoveEnabled(m_builder));
-    EXPECT_EQ(m_builder.listView()->model()->headerData(0, Qt::Horizontal),
-              QStringLiteral("Name"));
+    EXPECT_EQ(m_builder.listView()->model()->headerData(0, Qt::Horizontal), QStringLiteral("Name"));
     EXPECT_EQ(m_builder.listView()->model()->headerData(1, Qt::Horizontal),
               QStringLiteral("Description"));
 
     const std::pair<const char*, const char*> buttons[] = {
-        {"NEW", "Create a new Package"},
-        {"OPEN", "Open an existing Package"},
-        {"SAVE", "Save the current Package"},
-        {"SPLIT1", ""},
-        {"ADD", "Add a new task to the Package"},
-        {"REMOVE", "Remove the selected task"},
+        {"NEW", "Create a new Package"},          {"OPEN", "Open an existing Package"},
+        {"SAVE", "Save the current Package"},     {"SPLIT1", ""},
+        {"ADD", "Add a new task to the Package"}, {"REMOVE", "Remove the selected task"},
     };
     for (const auto& [key, tip] : buttons) {
         QAction* action = m_builder.toolbarButton(QString::fromLatin1(key));
@@ -383,6 +381,52 @@ TEST(MainFormPackageBuilder, TheFileMenusFirstEntryOpensTheBuilderModally)
     EXPECT_EQ(title, QStringLiteral("Package Builder"));
     EXPECT_TRUE(modal);
     ResetTasks();
+}
+
+// Each window's help opens its own topic: a help file holding only that topic opens, one holding
+// only the other topic opens nothing.
+TEST(PackageBuilderHelp, EachWindowOpensItsOwnTopic)
+{
+    TempDir dir;
+    const QString previous = shell::HelpFilePath();
+    struct Case
+    {
+        const char* name;
+        int topic;
+        std::function<void(Frm_PackageBuilder&)> ask;
+    };
+    const Case cases[] = {
+        {"builder Help > Contents", 200,
+         [](Frm_PackageBuilder& builder) {
+             builder.menuEntry(QStringLiteral("mnuContents"))->trigger();
+         }},
+        {"editor Help button", 308,
+         [](Frm_PackageBuilder& builder) {
+             onEditor([](Frm_DialogEditor& editor) {
+                 QTest::mouseClick(editor.helpButton(), Qt::LeftButton);
+                 editor.reject();
+             });
+             builder.toolbarButton(QStringLiteral("ADD"))->trigger();
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const int held : {200, 308}) {
+            SCOPED_TRACE(std::string(c.name) + ", file holding topic " + std::to_string(held));
+            const std::string file = dir.file("help" + std::to_string(held) + ".html");
+            testing_support::writeBytes(file, "<html><body><h1><a name=\"topic" +
+                                                  std::to_string(held) +
+                                                  "\">Topic</a></h1></body></html>");
+            shell::SetHelpFilePath(QString::fromStdString(file));
+            shell::ScriptedDialogs dialogs;
+            Frm_PackageBuilder builder;
+            c.ask(builder);
+            const shell::CHTMLHelp* help = shell::HelpInstance();
+            EXPECT_EQ(help != nullptr && help->helpWindow() != nullptr, held == c.topic);
+            EXPECT_TRUE(dialogs.messages.empty());
+            shell::ReleaseHelp();
+        }
+    }
+    shell::SetHelpFilePath(previous);
 }
 
 } // namespace

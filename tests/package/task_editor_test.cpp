@@ -55,7 +55,8 @@ struct FieldsCase
 };
 
 class FieldsOfTaskTest : public ::testing::TestWithParam<FieldsCase>
-{};
+{
+};
 
 TEST_P(FieldsOfTaskTest, ShowsTheKindChosenByAction)
 {
@@ -77,9 +78,9 @@ TEST(ApplyEditorFields, AddsChangesAndRefusesAnEmptyPath)
 {
     TaskList table;
     // A new file task gets a new key; the folder box is not the file's.
-    EXPECT_EQ(ApplyEditorFields(table, {false, "/a.txt", "/ignored", 2, "M"}, true, "",
-                                keysFrom({"k1"})),
-              EditorOutcome::Added);
+    EXPECT_EQ(
+        ApplyEditorFields(table, {false, "/a.txt", "/ignored", 2, "M"}, true, "", keysFrom({"k1"})),
+        EditorOutcome::Added);
     // A folder task keeps its mask whatever option is chosen, in the upper case the extensions
     // are matched in.
     EXPECT_EQ(ApplyEditorFields(table, {true, "", "/t", 1, "tmp"}, true, "", keysFrom({"k2"})),
@@ -134,8 +135,8 @@ TEST(PackageSaveName, AddsTheExtensionOnlyToANewNameWithoutOne)
         {"/p/", false, "/p/"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PackageSaveName(c.chosen, c.exists ? std::function<bool(const std::string&)>(all)
-                                                      : none),
+        EXPECT_EQ(PackageSaveName(c.chosen,
+                                  c.exists ? std::function<bool(const std::string&)>(all) : none),
                   c.saved)
             << c.chosen;
 }
