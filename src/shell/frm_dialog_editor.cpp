@@ -40,6 +40,13 @@ std::string given(const QString& text)
     return controls::toLocalBytes(text);
 }
 
+// A path saved relative to one of the user's folders shows the box that made it so ticked; a
+// click then turns it back into the full path.
+bool inTokenForm(const std::string& path)
+{
+    return Frm_DialogEditor::ProcessPaths(path, true) != path;
+}
+
 } // namespace
 
 Frm_DialogEditor::Frm_DialogEditor(QWidget* parent) : QDialog(parent)
@@ -215,8 +222,10 @@ void Frm_DialogEditor::LoadPackage(const std::string& Key)
             m_options[fields.Option - 1]->setChecked(true);
         m_maskBox->setText(shown(fields.Mask));
         EnabledFolder(fields.Option == 3);
+        m_folderRelative->setChecked(inTokenForm(fields.FolderPath));
     } else {
         m_fileBox->setText(shown(fields.FilePath));
+        m_fileRelative->setChecked(inTokenForm(fields.FilePath));
     }
 }
 

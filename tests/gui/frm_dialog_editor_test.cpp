@@ -220,6 +220,17 @@ TEST_F(DialogEditorTest, TheRelativeBoxPutsADesktopPathInTokenFormAndBack)
     QTest::mouseClick(editor.folderBrowse(), Qt::LeftButton);
     EXPECT_EQ(editor.folderBox()->text(), QString::fromStdString(folder));
 
+    // A task saved in token form opens with its box ticked; clearing it gives the full path.
+    PackageTask saved;
+    saved.ActionPath = "%DESKTOP%/notes.txt";
+    AddTask(saved, true);
+    Frm_DialogEditor again;
+    again.setSetKey(TaskTable().Row(1).Key);
+    again.show();
+    EXPECT_TRUE(again.fileRelative()->isChecked());
+    QTest::mouseClick(again.fileRelative(), Qt::LeftButton);
+    EXPECT_EQ(again.fileBox()->text(), QString::fromStdString(file));
+
     ASSERT_EQ(m_dialogs.pathRequests.size(), 3u);
     EXPECT_EQ(m_dialogs.pathRequests[0].kind, QStringLiteral("open"));
     EXPECT_EQ(m_dialogs.pathRequests[0].caption, QStringLiteral("Add File"));
