@@ -2,7 +2,6 @@
 
 #include "platform/file_ops.h"
 
-#include <cerrno>
 
 namespace mod_packagebuilder {
 
@@ -112,11 +111,11 @@ std::string PackageSaveName(const std::string& chosen,
 
 std::string SaveTaskTable(const std::string& path)
 {
-    errno = 0;
+    platform::clearLastError();
     if (SavePackageFile(path))
         return {};
     // Some refusals (a folder of that name, a name ending in a separator) set no error code.
-    if (errno == 0)
+    if (!platform::hasLastError())
         return "The file could not be written.";
     return platform::lastErrorText();
 }

@@ -63,6 +63,10 @@ bool replaceFileContents(const std::string& path, const std::string& data);
 // The system's own words for why the last failed call failed ("Permission denied", "No space
 // left on device"), read at once after the failure, before any other call can change it.
 std::string lastErrorText();
+// Forgets the last error, so that hasLastError() tells whether the calls after it set one (some
+// refusals of ours set none).
+void clearLastError();
+bool hasLastError();
 // True when the last failed call failed on a link it was not allowed to follow.
 bool lastErrorWasLink();
 

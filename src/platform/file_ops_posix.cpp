@@ -353,6 +353,16 @@ std::string lastErrorText()
     return ::strerror_r(code, text, sizeof text);
 }
 
+void clearLastError()
+{
+    errno = 0;
+}
+
+bool hasLastError()
+{
+    return errno != 0;
+}
+
 bool lastErrorWasLink()
 {
     // What opening without following links gives for a link: ELOOP (openat2, O_NOFOLLOW), or

@@ -408,6 +408,16 @@ std::string lastErrorText()
     return length > 0 ? std::string(text, length) : "Error " + std::to_string(code);
 }
 
+void clearLastError()
+{
+    ::SetLastError(ERROR_SUCCESS);
+}
+
+bool hasLastError()
+{
+    return ::GetLastError() != ERROR_SUCCESS;
+}
+
 bool lastErrorWasLink()
 {
     return ::GetLastError() == ERROR_CANT_RESOLVE_FILENAME;

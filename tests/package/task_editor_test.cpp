@@ -150,7 +150,14 @@ TEST(SaveTaskTable, ReportsTheSystemsReasonAndKeepsTheOldFile)
     EXPECT_EQ(SaveTaskTable(path), "");
     const std::string saved = testing_support::readBytes(path);
 
+#ifdef _WIN32
+    // The system's words, whatever its language.
+    const std::string missingFolder = SaveTaskTable(dir.file("missing/p.pbf"));
+    EXPECT_NE(missingFolder, "");
+    EXPECT_NE(missingFolder, "The file could not be written.");
+#else
     EXPECT_EQ(SaveTaskTable(dir.file("missing/p.pbf")), "No such file or directory");
+#endif
     EXPECT_NE(SaveTaskTable(dir.path()), ""); // a folder
     AddTask(task(0, "/b.txt", "", 0), true);
     EXPECT_EQ(testing_support::readBytes(path), saved);
