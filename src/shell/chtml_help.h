@@ -5,6 +5,8 @@
 //
 // Topics: 1 the main window, 200 the package builder, 300 the options, 308 the task editor.
 
+#include "shell/frm_help.h"
+
 #include <QPointer>
 #include <QString>
 

@@ -5,9 +5,11 @@
 #include "controls/theme.h"
 #include "controls/themed_button.h"
 #include "controls/themed_pictures.h"
+#include "shell/chtml_help.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -24,6 +26,9 @@ Frm_About::Frm_About(QWidget* parent) : QDialog(parent)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowIcon(controls::themedIcon(QStringLiteral("ORVANE")));
+    // F1 opens the help, as in every window of the program.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [] { ShowHelp(kHelpTopicMainWindow); });
 
     auto* icon = new QLabel(this);
     icon->setPixmap(controls::themedIcon(QStringLiteral("ORVANE"))

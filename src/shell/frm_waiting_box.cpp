@@ -4,6 +4,7 @@
 #include "controls/theme.h"
 #include "controls/themed_button.h"
 #include "list/folder_add.h"
+#include "shell/chtml_help.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -30,6 +32,9 @@ Frm_WaitingBox::Frm_WaitingBox(QWidget* parent)
       m_paintInterval(g_defaultPaintInterval)
 {
     m_heldCount.setSingleShot(true);
+    // F1 opens the help at the main window's page, which tells what a folder add lists.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [] { ShowHelp(kHelpTopicMainWindow); });
     connect(&m_heldCount, &QTimer::timeout, this, &Frm_WaitingBox::showCount);
 
     setAttribute(Qt::WA_DeleteOnClose);
