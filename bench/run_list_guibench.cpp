@@ -195,13 +195,17 @@ int main(int argc, char** argv)
     CurrentSettings = g_settings;
 
     if (!skipRun) {
-        const double alone = runLogicAlone(root / "alone", files);
+        const double aloneFirst = runLogicAlone(root / "alone", files);
         const double bare = runThroughWindows(root / "bare", files, Rows::Bare);
         const double shown = runThroughWindows(root / "shown", files, Rows::Shown);
         const double held = runThroughWindows(root / "held", files, Rows::Held);
-        std::printf("run of %d files: logic alone %.2f s; run window over a list without rows "
-                    "%.2f s, over the main list %.2f s, with its removals held %.2f s\n",
-                    files, alone, bare, shown, held);
+        // Once more at the end, so that the order of the runs weighs on neither side.
+        const double aloneAgain = runLogicAlone(root / "alone-again", files);
+        std::printf("run of %d files: logic alone %.2f s (and %.2f s after the others); run "
+                    "window over a list without rows %.2f s, over the main list %.2f s, with its "
+                    "removals held %.2f s\n",
+                    files, aloneFirst, aloneAgain, bare, shown, held);
+        const double alone = (aloneFirst + aloneAgain) / 2;
         std::printf("ratios to the logic alone: %.2f, %.2f, %.2f (goal <= 1.2); the main list's "
                     "share (over the list / without rows): %.2f, held %.2f\n",
                     bare / alone, shown / alone, held / alone, shown / bare, held / bare);
