@@ -133,9 +133,11 @@ void ShredRun::Button2Click()
     case RunState::Running:
         // The loop sees this before its next file entry.
         m_state = RunState::Paused;
+        m_runningTime.pause(Clock::now());
         UpdateScreen();
         break;
     case RunState::Paused:
+        m_runningTime.resume(Clock::now());
         if (m_loopRunning) {
             // Pause was pressed during the folder pass, which completes anyway.
             m_state = RunState::Running;
@@ -191,6 +193,7 @@ void ShredRun::start()
     if (m_settings.SHREDCONFIRM && !m_view.confirmShredding())
         m_state = RunState::Declined;
     m_startTime = Clock::now();
+    m_runningTime.start(m_startTime);
     UpdateScreen();
     m_shreddedFiles = 0;
     RecalculateMax();
@@ -483,7 +486,7 @@ void ShredRun::updateEstimate(std::int32_t currentPercent)
     if (done <= 0 || m_workTotal <= done)
         return;
     m_lastEstimate = now;
-    const double elapsed = std::chrono::duration<double>(now - m_startTime).count();
+    const double elapsed = std::chrono::duration<double>(m_runningTime.elapsed(now)).count();
     m_view.showTimeLeft(
         TimeLeftText(static_cast<std::int64_t>((m_workTotal - done) * elapsed / done + 0.5)));
 }

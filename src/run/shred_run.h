@@ -30,6 +30,7 @@
 #include "settings/shred_settings.h"
 
 #include <chrono>
+#include <optional>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -121,6 +122,43 @@ struct RunFailure
 {
     std::string path;
     std::string reason;
+};
+
+// How long a run has been at work, its pauses left out: the speed behind the time-left estimate.
+// A run paused for an hour is no slower for it.
+class RunningTime
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void start(Clock::time_point now)
+    {
+        m_start = now;
+        m_paused = {};
+        m_pausedSince.reset();
+    }
+    // Pausing twice, or resuming what is not paused, changes nothing.
+    void pause(Clock::time_point now)
+    {
+        if (!m_pausedSince)
+            m_pausedSince = now;
+    }
+    void resume(Clock::time_point now)
+    {
+        if (m_pausedSince) {
+            m_paused += now - *m_pausedSince;
+            m_pausedSince.reset();
+        }
+    }
+    Clock::duration elapsed(Clock::time_point now) const
+    {
+        return (m_pausedSince ? *m_pausedSince : now) - m_start - m_paused;
+    }
+
+private:
+    Clock::time_point m_start{};
+    Clock::duration m_paused{};
+    std::optional<Clock::time_point> m_pausedSince;
 };
 
 class ShredRun final : public engine::ShredClassEvents
@@ -242,6 +280,7 @@ private:
     double m_currentWork = 0;
     Clock::time_point m_lastEstimate{};
     Clock::time_point m_startTime{};
+    RunningTime m_runningTime;
     // The entries the user confirmed at Start. Held, not only pointed at, so that an entry added
     // later can never take the address of one the run removed.
     std::unordered_set<std::shared_ptr<gather::ValueClass>> m_confirmed;

@@ -484,6 +484,24 @@ TEST_F(ShredRunTest, EveryPassOfAFileIsAnnounced)
     EXPECT_EQ(m_view.passes, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
 }
 
+// The estimate's speed is work per second at work: a pause does not count.
+TEST(ShredRunTimeLeft, PausesAreLeftOutOfTheRunningTime)
+{
+    using namespace std::chrono_literals;
+    const run::RunningTime::Clock::time_point t0{};
+    run::RunningTime time;
+    time.start(t0);
+    EXPECT_EQ(time.elapsed(t0 + 10s), 10s);
+    time.pause(t0 + 10s);
+    time.pause(t0 + 20s);
+    EXPECT_EQ(time.elapsed(t0 + 50s), 10s);
+    time.resume(t0 + 70s);
+    time.resume(t0 + 75s);
+    EXPECT_EQ(time.elapsed(t0 + 80s), 20s);
+    time.start(t0 + 100s);
+    EXPECT_EQ(time.elapsed(t0 + 101s), 1s);
+}
+
 TEST(ShredRunTimeLeft, RoundsUpToTheUnitThatFits)
 {
     const std::pair<std::int64_t, const char*> rows[] = {
