@@ -29,6 +29,8 @@
 #include "shell/frm_waiting_box.h"
 #include "shell/startup_class.h"
 
+#include "e2e_support.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -62,40 +64,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTimeoutSeconds = 90;
-// The user the driver goes on as when it starts as root ("nobody").
-constexpr uid_t kOtherUser = 65534;
-
-int g_failures = 0;
-
-void fail(const std::string& what)
-{
-    ++g_failures;
-    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-}
-
-void check(bool condition, const std::string& what)
-{
-    if (!condition)
-        fail(what);
-}
-
-void note(const std::string& what)
-{
-    std::printf("%s\n", what.c_str());
-    std::fflush(stdout);
-}
+using namespace e2e;
 
 void writeFile(const fs::path& path, std::size_t size, char fill)
 {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << std::string(size, fill);
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    e2e::writeFile(path, std::string(size, fill));
 }
 
 // A tree of nested folders with files of several sizes, an empty file and an empty folder.
@@ -279,18 +252,7 @@ private:
         return m_main->isActiveWindow() && QApplication::focusWidget() == m_main->listView();
     }
 
-    void shot(const char* name)
-    {
-        if (m_shots.isEmpty())
-            return;
-        QCoreApplication::processEvents();
-        const QString file = QDir(m_shots).filePath(QString::fromLatin1(name) + ".png");
-        const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
-        if (!import.isEmpty() && QProcess::execute(import, {QStringLiteral("-window"),
-                                                            QStringLiteral("root"), file}) == 0)
-            return;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(file);
-    }
+    void shot(const char* name) { e2e::shot(m_shots, name); }
 
     // For the pictures only: a folder large enough for the progress box to stay a while is
     // listed and its picture taken from inside the search (which processes the window events

@@ -27,6 +27,8 @@
 #include "shell/frm_splash.h"
 #include "shell/startup_class.h"
 
+#include "e2e_support.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -63,41 +65,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTimeoutSeconds = 90;
-// The user the driver goes on as when it starts as root ("nobody"), as in the other road.
-constexpr uid_t kOtherUser = 65534;
-
-int g_failures = 0;
-
-void fail(const std::string& what)
-{
-    ++g_failures;
-    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-}
-
-void check(bool condition, const std::string& what)
-{
-    if (!condition)
-        fail(what);
-}
-
-void note(const std::string& what)
-{
-    std::printf("%s\n", what.c_str());
-    std::fflush(stdout);
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using namespace e2e;
 
 // Every file under root with its bytes, and every folder with an empty text, by relative path.
 std::map<std::string, std::string> snapshot(const fs::path& root)
@@ -240,18 +208,7 @@ private:
         Done,
     };
 
-    void shot(const char* name)
-    {
-        if (m_shots.isEmpty())
-            return;
-        QCoreApplication::processEvents();
-        const QString file = QDir(m_shots).filePath(QString::fromLatin1(name) + ".png");
-        const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
-        if (!import.isEmpty() && QProcess::execute(import, {QStringLiteral("-window"),
-                                                            QStringLiteral("root"), file}) == 0)
-            return;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(file);
-    }
+    void shot(const char* name) { e2e::shot(m_shots, name); }
 
     int builderRows() const { return m_builder->listView()->model()->rowCount(); }
 
