@@ -3,6 +3,7 @@
 #include "controls/form_helpers.h"
 #include "controls/theme.h"
 #include "controls/themed_pictures.h"
+#include "controls/whole_row_delegate.h"
 #include "instance/command_line.h"
 #include "instance/main_window_caption.h"
 #include "shell/frm_run.h"
@@ -72,20 +73,6 @@ QFrame* horizontalLine(QWidget* parent, const QColor& colour)
     line->setPalette(palette);
     return line;
 }
-
-// Whole rows are selected, so no single cell gets a focus frame of its own.
-class RowDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->state &= ~QStyle::State_HasFocus;
-    }
-};
 
 // A child widget with this property set is kept out of the accessibility tree: the hand-over
 // box is the program's plumbing, not something a user reads or types in.
@@ -197,7 +184,7 @@ void Frm_MainForm::createList()
     // Tab leaves the list instead of walking its cells.
     m_listView->setTabKeyNavigation(false);
 
-    m_listView->setItemDelegate(new RowDelegate(m_listView));
+    m_listView->setItemDelegate(new controls::WholeRowDelegate(m_listView));
     m_listView->setShowGrid(true);
     m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listView->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -2,6 +2,7 @@
 
 #include "controls/form_helpers.h"
 #include "controls/themed_pictures.h"
+#include "controls/whole_row_delegate.h"
 #include "package/task_editor.h"
 #include "shell/chtml_help.h"
 #include "shell/dialogs.h"
@@ -53,20 +54,6 @@ QIcon desktopIcon(const char* themeName, QStyle::StandardPixmap fallback, const 
 {
     return QIcon::fromTheme(QString::fromLatin1(themeName), style->standardIcon(fallback));
 }
-
-// Whole rows are selected, so no single cell gets a focus frame of its own.
-class RowDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->state &= ~QStyle::State_HasFocus;
-    }
-};
 
 } // namespace
 
@@ -238,7 +225,7 @@ void Frm_PackageBuilder::createList()
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listView->setWordWrap(false);
     m_listView->setTextElideMode(Qt::ElideRight);
-    m_listView->setItemDelegate(new RowDelegate(m_listView));
+    m_listView->setItemDelegate(new controls::WholeRowDelegate(m_listView));
     m_listView->setIconSize(QSize(16, 16));
     m_listView->verticalHeader()->hide();
     const int rowHeight = std::max(m_listView->fontMetrics().height(), 16);
