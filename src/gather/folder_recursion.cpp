@@ -170,8 +170,6 @@ bool FolderRecursion::reportFiles(bool IncludeFolders, const std::string* Mask)
             if (m_stop)
                 return false;
         }
-        // Its names are done with; a million of them need not wait for the end.
-        std::vector<std::string>().swap(folder.files);
         // The root (position 0) is never reported as a folder of its own search.
         if (IncludeFolders && i != 0 && m_events != nullptr) {
             path = folder.path;

@@ -180,8 +180,19 @@ FileList::FileList(FileListRows* rows) : m_rows(rows) {}
 bool FileList::AddFileToList(const std::string& Path, bool IsPackage,
                              const platform::FileIdentity& Folder)
 {
-    const std::int64_t length = platform::regularFileLength(Path);
-    if (length < 0)
+    return addFile(Path, IsPackage, Folder, platform::regularFileLength(Path));
+}
+
+bool FileList::AddFoundFile(const std::string& Path, const platform::FileIdentity& Folder,
+                            std::int64_t Length)
+{
+    return addFile(Path, false, Folder, Length);
+}
+
+bool FileList::addFile(const std::string& Path, bool IsPackage,
+                       const platform::FileIdentity& Folder, std::int64_t Length)
+{
+    if (Length < 0)
         return false;
     // The duplicate test is the collection's key lookup, never a walk over the rows.
     const auto entry = m_entries.Add(Path);
@@ -196,20 +207,6 @@ bool FileList::AddFileToList(const std::string& Path, bool IsPackage,
     else if (platform::splitParent(Path, folder, name))
         entry->setListedIdentity(platform::directoryIdentity(folder));
 
-    countAndShow(entry, static_cast<double>(length));
-    return true;
-}
-
-bool FileList::AddFoundFile(const std::string& Path, const platform::FileIdentity& Folder,
-                            std::int64_t Length)
-{
-    if (Length < 0)
-        return false;
-    const auto entry = m_entries.Add(Path);
-    if (!entry)
-        return false;
-    entry->setListType(gather::ValueClass::kFileEntry);
-    entry->setListedIdentity(Folder);
     countAndShow(entry, static_cast<double>(Length));
     return true;
 }

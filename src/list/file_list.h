@@ -76,8 +76,9 @@ public:
     // identity of the file's folder as the caller saw it (a search); unknown, it is taken now.
     bool AddFileToList(const std::string& Path, bool IsPackage = false,
                        const platform::FileIdentity& Folder = {});
-    // Adds a file that a folder search found in the folder Folder, with the length it read there
-    // (negative: not a regular file, or gone), so that the file is not looked up a second time.
+    // Adds a file whose length the caller read already (a folder search, in the folder Folder;
+    // negative: not a regular file, or gone), so that the file is not looked up a second time.
+    // Unknown, Folder is taken now, as for AddFileToList.
     bool AddFoundFile(const std::string& Path, const platform::FileIdentity& Folder,
                       std::int64_t Length);
 
@@ -111,6 +112,9 @@ public:
     void holdRowRemovals(bool held);
 
 private:
+    // The file entry and its row, Length read by the caller.
+    bool addFile(const std::string& Path, bool IsPackage, const platform::FileIdentity& Folder,
+                 std::int64_t Length);
     void takeFromTotal(double size);
     // Counts a new entry in the totals and shows its row.
     void countAndShow(const gather::FileCollection::Entry& entry, double size);

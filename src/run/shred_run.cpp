@@ -226,11 +226,8 @@ void ListPackageExpander::expandPackage(const std::string& packagePath, filelist
         void offerFile(const std::string& FileName, const platform::FileIdentity& Folder,
                        std::int64_t Length) override
         {
-            // A file task's file has no folder identity yet: the list takes it now.
-            if (Folder.known())
-                m_files.AddFoundFile(FileName, Folder, Length);
-            else
-                m_files.AddFileToList(FileName, false);
+            // A file task's file has no folder identity yet: the list takes it then.
+            m_files.AddFoundFile(FileName, Folder, Length);
         }
 
     private:

@@ -169,23 +169,16 @@ void FileListModel::clearFailures()
 void FileListModel::AddListViewItem(const gather::FileCollection::Entry& Item)
 {
     clearFailures();
-    if (bulkInsert()) {
-        // One lookup both tests the key and stores it: the new row is asked for its key.
-        m_rows.push_back(Row{Item, m_nextSerial});
-        if (m_serialOfKey.insert(m_nextSerial).second)
-            ++m_nextSerial;
-        else
-            m_rows.pop_back();
+    // One lookup both tests the key and stores it: the new row, which the views do not count
+    // yet, is asked for its key.
+    m_rows.push_back(Row{Item, m_nextSerial});
+    if (!m_serialOfKey.insert(m_nextSerial).second) {
+        m_rows.pop_back();
         return;
     }
-    if (m_serialOfKey.contains(std::string_view(Item->FileName())))
-        return;
-    const int at = static_cast<int>(m_rows.size());
-    beginInsertRows(QModelIndex(), at, at);
-    m_rows.push_back(Row{Item, m_nextSerial});
-    m_serialOfKey.insert(m_nextSerial++);
-    m_published = m_rows.size();
-    endInsertRows();
+    ++m_nextSerial;
+    if (!bulkInsert())
+        publishWaitingRows();
 }
 
 std::size_t FileListModel::SerialHash::operator()(std::string_view key) const
