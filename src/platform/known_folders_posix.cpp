@@ -1,5 +1,7 @@
 #include "platform/known_folders.h"
 
+#include "platform/text.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -34,7 +36,7 @@ std::string baseDirectory(const char* variable, const char* fallback, const std:
 {
     if (const char* value = std::getenv(variable); value && value[0] == '/')
         return withoutTrailingSlashes(value);
-    return home.empty() ? std::string() : home + "/" + fallback;
+    return home.empty() ? std::string() : joinPath(home, fallback);
 }
 
 // One value of user-dirs.dirs, which is shell syntax: "$HOME/Desktop" or "/abs/path", in double

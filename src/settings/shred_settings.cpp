@@ -219,7 +219,7 @@ std::string SettingsFilePathFor(const std::string& programFolder, const std::str
     // even when its folder is writable, as bin/ is for root. A folder anyone may write to (a copy
     // run from /tmp) is never used: another user could put a file there first.
     const auto holds = [&programFolder](const char* name) {
-        return platform::pathExists(programFolder + platform::pathSeparator() + name);
+        return platform::pathExists(platform::joinPath(programFolder, name));
     };
     std::string folder = configFolder;
     if (!programFolder.empty() && platform::folderIsWritable(programFolder) &&
@@ -227,7 +227,7 @@ std::string SettingsFilePathFor(const std::string& programFolder, const std::str
         folder = programFolder;
     if (folder.empty())
         return {};
-    return folder + platform::pathSeparator() + kFileName;
+    return platform::joinPath(folder, kFileName);
 }
 
 std::string DefaultSettingsFilePath()
