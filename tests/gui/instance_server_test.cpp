@@ -3,6 +3,7 @@
 
 #include "shell/instance_class.h"
 #include "shell/instance_server.h"
+#include "support/instance_frames.h"
 #include "support/temp_dir.h"
 
 #include <QElapsedTimer>
@@ -197,14 +198,7 @@ class InstanceServerRefuses : public InstanceServerTest,
 {
 };
 
-std::string header(char kind, std::uint32_t length)
-{
-    std::string bytes = "ORVN";
-    bytes += kind;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((length >> shift) & 0xFFu);
-    return bytes;
-}
+using testing_support::frameHeader;
 
 } // namespace
 
@@ -233,9 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Garbage", "hello, is anybody there?"},
         // Refused on its header: the megabyte it announces is never waited for.
         BadCase{"OverTheLimit",
-                header('T', static_cast<std::uint32_t>(instance::kMaxInstancePayload + 1))},
-        BadCase{"ClassLongerThanPayload", header('T', 5) + std::string("\0\0\0\x09", 4) + "x"},
-        BadCase{"ReplyAsRequest", header('R', 1) + std::string(1, '\0')}),
+                frameHeader('T', static_cast<std::uint32_t>(instance::kMaxInstancePayload + 1))},
+        BadCase{"ClassLongerThanPayload", frameHeader('T', 5) + std::string("\0\0\0\x09", 4) + "x"},
+        BadCase{"ReplyAsRequest", frameHeader('R', 1) + std::string(1, '\0')}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(InstanceServerTest, RequestsWaitForTheWindow)

@@ -2,6 +2,7 @@
 // recognised byte by byte as it arrives, and anything broken is refused early and whole.
 
 #include "instance/instance_message.h"
+#include "support/instance_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,7 @@ InstanceMessage replyMessage(InstanceMessage::Status status)
     return message;
 }
 
-std::string header(char kind, std::uint32_t length)
-{
-    std::string bytes = "ORVN";
-    bytes += kind;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((length >> shift) & 0xFFu);
-    return bytes;
-}
+using testing_support::frameHeader;
 
 struct RoundTripCase
 {
@@ -134,21 +128,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Refused from the first wrong byte on, without waiting for the rest.
         MalformedCase{"WrongFirstByte", "X"},
         MalformedCase{"HttpRequest", "GET / HTTP/1.1\r\n\r\n"},
-        MalformedCase{"UnknownKind", "ORVNx"}, MalformedCase{"LowerCaseKind", header('t', 0)},
+        MalformedCase{"UnknownKind", "ORVNx"}, MalformedCase{"LowerCaseKind", frameHeader('t', 0)},
         // A length over the limit is refused before its payload is waited for.
-        MalformedCase{"OneByteOverTheLimit",
-                      header('T', static_cast<std::uint32_t>(instance::kMaxInstancePayload + 1))},
-        MalformedCase{"LargestLength", header('T', 0xFFFFFFFFu)},
+        MalformedCase{
+            "OneByteOverTheLimit",
+            frameHeader('T', static_cast<std::uint32_t>(instance::kMaxInstancePayload + 1))},
+        MalformedCase{"LargestLength", frameHeader('T', 0xFFFFFFFFu)},
         // Payloads that do not fit their kind.
-        MalformedCase{"ActivateWithPayload", header('A', 1) + "x"},
-        MalformedCase{"TextShorterThanItsClassLength", header('T', 3) + "abc"},
+        MalformedCase{"ActivateWithPayload", frameHeader('A', 1) + "x"},
+        MalformedCase{"TextShorterThanItsClassLength", frameHeader('T', 3) + "abc"},
         MalformedCase{"ClassLongerThanPayload",
-                      header('T', 6) + std::string("\0\0\0\x03", 4) + "ab"},
+                      frameHeader('T', 6) + std::string("\0\0\0\x03", 4) + "ab"},
         MalformedCase{"ClassLengthNearWrapAround",
-                      header('T', 6) + std::string("\xff\xff\xff\xff", 4) + "ab"},
-        MalformedCase{"EmptyReply", header('R', 0)},
-        MalformedCase{"UnknownReplyStatus", header('R', 1) + "\x02"},
-        MalformedCase{"LongReply", header('R', 2) + std::string(2, '\0')}),
+                      frameHeader('T', 6) + std::string("\xff\xff\xff\xff", 4) + "ab"},
+        MalformedCase{"EmptyReply", frameHeader('R', 0)},
+        MalformedCase{"UnknownReplyStatus", frameHeader('R', 1) + "\x02"},
+        MalformedCase{"LongReply", frameHeader('R', 2) + std::string(2, '\0')}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(InstanceMessage, HandOverBoxIsChosenByThunderPrefixAndClassSuffix)
